@@ -1,0 +1,3 @@
+#include "icc/QuiveraIO.h"
+
+TQuiveraIO::TQuiveraIO() : fParams(std::make_unique<TIOParams>(this)) {}

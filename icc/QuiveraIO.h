@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "icc/IOParams.h"
+
+// The image input/output component. In this program it carries the
+// parameter set whose input profile slot holds the profile being shown.
+class TQuiveraIO {
+public:
+    TQuiveraIO();
+    TQuiveraIO(const TQuiveraIO&) = delete;
+    TQuiveraIO& operator=(const TQuiveraIO&) = delete;
+
+    // The parameter set in use: the component's own, since the images it
+    // holds here carry none of their own.
+    TIOParams& Params() { return *fParams; }
+
+private:
+    std::unique_ptr<TIOParams> fParams;
+};

@@ -1,0 +1,138 @@
+#include "icc/QvICC.h"
+
+#include <cstring>
+#include <limits>
+
+#include "core/FileStream.h"
+#include "core/QvException.h"
+#include "core/Stream.h"
+#include "icc/BuiltinProfiles.h"
+#include "icc/ProfileParser.h"
+
+namespace {
+
+std::unique_ptr<std::uint8_t[]> CopyBytes(const void* source, std::int32_t length) {
+    if (length <= 0) return nullptr;
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(length));
+    std::memcpy(bytes.get(), source, static_cast<std::size_t>(length));
+    return bytes;
+}
+
+std::int32_t ReadLengthPrefix(TStream& stream) {
+    std::uint8_t prefix[4];
+    if (stream.ReadFully(prefix, 4) != 4) {
+        throw EQvException(L"The ICC profile in the stream is incomplete: its length is missing.");
+    }
+    return static_cast<std::int32_t>(std::uint32_t{prefix[0]} | (std::uint32_t{prefix[1]} << 8) |
+                                      (std::uint32_t{prefix[2]} << 16) | (std::uint32_t{prefix[3]} << 24));
+}
+
+}  // namespace
+
+TQvICC::TQvICC(bool) {}
+
+TQvICC::~TQvICC() { Clear(); }
+
+void TQvICC::Clear() {
+    ClosePlatformProfile();
+    fRaw.reset();
+    fRawLen = 0;
+    fDescription.clear();
+    fDescriptionUnicode.clear();
+}
+
+void TQvICC::LoadFromBuffer(const void* buffer, std::int32_t bufferlen) {
+    Clear();
+    TakeRaw(CopyBytes(buffer, bufferlen), bufferlen > 0 ? bufferlen : 0);
+}
+
+void TQvICC::LoadFromStream(TStream& Stream, bool StandardICC) {
+    Clear();
+    // The standard form takes the stream's whole size, not what is left after
+    // the current position; the length prefix is only a claim. Either way no
+    // more is allocated than the stream can deliver.
+    const std::int64_t claimed = StandardICC ? Stream.Size() : ReadLengthPrefix(Stream);
+    if (claimed < 0) throw EQvException(L"The ICC profile in the stream has a negative length.");
+    if (claimed > std::numeric_limits<std::int32_t>::max()) {
+        throw EQvException(L"The ICC profile is too large: a profile holds less than 2 GiB.");
+    }
+    const std::int64_t available = Stream.Size() - Stream.Position();
+    if (!StandardICC && claimed > available) {
+        throw EQvException(L"The ICC profile in the stream is truncated: " + std::to_wstring(claimed) +
+                           L" bytes expected, " + std::to_wstring(available) + L" present.");
+    }
+
+    auto length = static_cast<std::int32_t>(std::min(claimed, std::max<std::int64_t>(available, 0)));
+    auto bytes = length > 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(length)) : nullptr;
+    const std::int32_t read = length > 0 ? Stream.ReadFully(bytes.get(), length) : 0;
+    if (read < length) {
+        // The stream ended earlier than its size said: keep only real bytes.
+        if (!StandardICC) {
+            throw EQvException(L"The ICC profile in the stream is truncated: " + std::to_wstring(length) +
+                               L" bytes expected, " + std::to_wstring(read) + L" read.");
+        }
+        bytes = CopyBytes(bytes.get(), read);
+        length = read;
+    }
+    TakeRaw(std::move(bytes), length);
+}
+
+void TQvICC::LoadFromFile(const std::wstring& FileName) {
+    TFileStream file(FileName);
+    LoadFromStream(file, true);
+}
+
+void TQvICC::SaveToStream(TStream& Stream, bool StandardICC) const {
+    if (!StandardICC) {
+        const auto length = static_cast<std::uint32_t>(fRawLen);
+        const std::uint8_t prefix[4] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                                        static_cast<std::uint8_t>(length >> 16),
+                                        static_cast<std::uint8_t>(length >> 24)};
+        Stream.Write(prefix, 4);
+    }
+    if (fRawLen > 0) Stream.Write(fRaw.get(), fRawLen);
+}
+
+void TQvICC::Assign(const TQvICC& source) {
+    if (&source == this) return;
+    Clear();
+    if (source.fRawLen > 0) TakeRaw(CopyBytes(source.fRaw.get(), source.fRawLen), source.fRawLen);
+}
+
+void TQvICC::Assign_sRGBProfile() {
+    const auto profile = BuiltinSRGBProfile();
+    LoadFromBuffer(profile.data(), static_cast<std::int32_t>(profile.size()));
+}
+
+void TQvICC::Assign_AdobeRGB1998() {
+    const auto profile = BuiltinAdobeRGB1998Profile();
+    LoadFromBuffer(profile.data(), static_cast<std::int32_t>(profile.size()));
+}
+
+void TQvICC::Assign_CMYKProfile() {
+    Clear();
+    const std::vector<std::uint8_t> profile = InflateBuiltinCMYKProfile();
+    LoadFromBuffer(profile.data(), static_cast<std::int32_t>(profile.size()));
+}
+
+void TQvICC::TakeRaw(std::unique_ptr<std::uint8_t[]> bytes, std::int32_t length) {
+    fRaw = std::move(bytes);
+    fRawLen = length;
+    OpenPlatformProfile();
+}
+
+void TQvICC::OpenPlatformProfile() {
+    fMSProfile = OpenPlatformProfileFromMemory(fRaw.get(), fRawLen);
+    ParseProfile();
+}
+
+void TQvICC::ClosePlatformProfile() { fMSProfile.Reset(); }
+
+void TQvICC::ParseProfile() {
+    TProfileTexts texts = ParseProfileTexts(fRaw.get(), fRawLen);
+    fCopyright = std::move(texts.Copyright);
+    fDescription = std::move(texts.Description);
+    fDescriptionUnicode = std::move(texts.DescriptionUnicode);
+    fInputColorSpace = std::move(texts.InputColorSpace);
+    fOutputColorSpace = std::move(texts.OutputColorSpace);
+}

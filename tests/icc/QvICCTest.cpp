@@ -1,0 +1,181 @@
+#include "icc/QvICC.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/QvException.h"
+#include "core/Stream.h"
+#include "icc/ProfileBuilder.h"
+#include "icc/TempFolder.h"
+
+namespace {
+
+#ifdef _WIN32
+constexpr bool HasColorSystem = true;
+#else
+constexpr bool HasColorSystem = false;
+#endif
+
+Bytes FullProfile() {
+    return ProfileBuilder()
+        .ColorSpaces("CMYK", "Lab ")
+        .Tag("cprt", TextElement("Copyright test"))
+        .Tag("desc", DescElement("Test description", u"Test description", "enUS"))
+        .Build();
+}
+
+void ExpectTexts(const TQvICC& holder, const std::string& copyright, const std::string& description,
+                 const std::wstring& unicode, const std::string& input, const std::string& output) {
+    EXPECT_EQ(holder.Copyright(), copyright);
+    EXPECT_EQ(holder.Description(), description);
+    EXPECT_EQ(holder.DescriptionUnicode(), unicode);
+    EXPECT_EQ(holder.InputColorSpace(), input);
+    EXPECT_EQ(holder.OutputColorSpace(), output);
+}
+
+Bytes RawOf(const TQvICC& holder) { return Bytes(holder.Raw(), holder.Raw() + holder.RawLength()); }
+
+TEST(QvICC, LoadsAFileWhole) {
+    TempFolder folder;
+    const Bytes profile = FullProfile();
+    TQvICC holder;
+    holder.LoadFromFile(folder.Write("test.icc", profile));
+    EXPECT_EQ(RawOf(holder), profile);
+    ExpectTexts(holder, "Copyright test", "Test description", L"Test description", "CMYK", "Lab ");
+}
+
+TEST(QvICC, MissingFileRaisesAndKeepsTheEarlierProfile) {
+    TempFolder folder;
+    TQvICC holder;
+    holder.Assign_sRGBProfile();
+    const Bytes before = RawOf(holder);
+    const std::wstring missing = folder.PathOf("missing.icc");
+    try {
+        holder.LoadFromFile(missing);
+        FAIL() << "loaded a missing file";
+    } catch (const EQvException& error) {
+        EXPECT_EQ(error.Message().rfind(L"Cannot open file \"" + missing + L"\". ", 0), 0u) << error.what();
+    }
+    EXPECT_EQ(RawOf(holder), before);
+    EXPECT_EQ(holder.Description(), "sRGB IEC61966-2.1");
+    EXPECT_EQ(holder.IsValid(), HasColorSystem);
+}
+
+TEST(QvICC, EmptyFileGivesAnEmptyHolder) {
+    TempFolder folder;
+    TQvICC holder;
+    holder.Assign_sRGBProfile();
+    holder.LoadFromFile(folder.Write("empty.icc", {}));
+    EXPECT_EQ(holder.RawLength(), 0);
+    EXPECT_EQ(holder.Raw(), nullptr);
+    EXPECT_FALSE(holder.IsValid());
+    ExpectTexts(holder, "", "", L"", "", "");
+}
+
+TEST(QvICC, ClearEmptiesOnlyTheDescriptions) {
+    TQvICC holder;
+    const Bytes profile = FullProfile();
+    holder.LoadFromBuffer(profile.data(), static_cast<std::int32_t>(profile.size()));
+    holder.Clear();
+    EXPECT_EQ(holder.RawLength(), 0);
+    EXPECT_FALSE(holder.IsValid());
+    ExpectTexts(holder, "Copyright test", "", L"", "CMYK", "Lab ");
+}
+
+TEST(QvICC, LoadFromBufferKeepsItsOwnCopy) {
+    Bytes profile = FullProfile();
+    TQvICC holder;
+    holder.LoadFromBuffer(profile.data(), static_cast<std::int32_t>(profile.size()));
+    const Bytes loaded = profile;
+    std::memset(profile.data(), 0, profile.size());
+    EXPECT_EQ(RawOf(holder), loaded);
+}
+
+TEST(QvICC, AssignFromAnEmptyHolderClearsWithoutParsing) {
+    const Bytes profile = FullProfile();
+    TQvICC target;
+    target.LoadFromBuffer(profile.data(), static_cast<std::int32_t>(profile.size()));
+    TQvICC empty;
+    target.Assign(empty);
+    EXPECT_EQ(target.RawLength(), 0);
+    ExpectTexts(target, "Copyright test", "", L"", "CMYK", "Lab ");
+}
+
+TEST(QvICC, AssignCopiesTheBytes) {
+    TQvICC source;
+    source.Assign_AdobeRGB1998();
+    TQvICC target;
+    target.Assign(source);
+    EXPECT_EQ(RawOf(target), RawOf(source));
+    EXPECT_NE(target.Raw(), source.Raw());
+    EXPECT_EQ(target.Description(), "Adobe RGB (1998)");
+    EXPECT_EQ(target.IsValid(), HasColorSystem);
+    target.Assign(target);
+    EXPECT_EQ(RawOf(target), RawOf(source));
+}
+
+TEST(QvICC, StreamRoundTripInBothForms) {
+    TQvICC source;
+    source.Assign_sRGBProfile();
+    for (const bool standard : {true, false}) {
+        TMemoryStream stream;
+        source.SaveToStream(stream, standard);
+        EXPECT_EQ(stream.Size(), source.RawLength() + (standard ? 0 : 4));
+        stream.SetPosition(0);
+        TQvICC copy;
+        copy.LoadFromStream(stream, standard);
+        EXPECT_EQ(RawOf(copy), RawOf(source));
+        EXPECT_EQ(copy.Description(), source.Description());
+        EXPECT_EQ(copy.Copyright(), source.Copyright());
+        EXPECT_EQ(copy.IsValid(), HasColorSystem);
+    }
+}
+
+TEST(QvICC, StandardFormTakesWhatFollowsThePosition) {
+    // The standard form asks for the stream's whole size, but only the bytes
+    // after the position exist: the holder keeps those and nothing else.
+    const Bytes profile = FullProfile();
+    TMemoryStream stream(Concat({Bytes(10, 0xEE), profile}));
+    stream.SetPosition(10);
+    TQvICC holder;
+    holder.LoadFromStream(stream, true);
+    EXPECT_EQ(RawOf(holder), profile);
+    EXPECT_EQ(holder.Description(), "Test description");
+}
+
+struct DamagedStream {
+    const char* name;
+    Bytes bytes;
+};
+
+TEST(QvICC, DamagedLengthPrefixRaisesAndLeavesTheHolderEmpty) {
+    const DamagedStream streams[] = {
+        {"no prefix", {1, 0}},
+        {"negative length", {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3}},
+        {"truncated", Concat({Bytes{0x00, 0x10, 0, 0}, Bytes(100, 1)})},
+        {"absurd length", Concat({Bytes{0xFF, 0xFF, 0xFF, 0x7F}, Bytes(10, 1)})},
+    };
+    for (const DamagedStream& damaged : streams) {
+        SCOPED_TRACE(damaged.name);
+        TQvICC holder;
+        holder.Assign_sRGBProfile();
+        TMemoryStream stream(damaged.bytes);
+        EXPECT_THROW(holder.LoadFromStream(stream, false), EQvException);
+        EXPECT_EQ(holder.RawLength(), 0);
+        EXPECT_FALSE(holder.IsValid());
+    }
+}
+
+TEST(QvICC, ReloadingReplacesEverything) {
+    TQvICC holder;
+    holder.Assign_CMYKProfile();
+    EXPECT_EQ(holder.InputColorSpace(), "CMYK");
+    holder.Assign_sRGBProfile();
+    EXPECT_EQ(holder.RawLength(), 3144);
+    EXPECT_EQ(holder.InputColorSpace(), "RGB ");
+    EXPECT_EQ(holder.OutputColorSpace(), "XYZ ");
+    EXPECT_EQ(holder.IsValid(), HasColorSystem);
+}
+
+}  // namespace

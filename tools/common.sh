@@ -1,0 +1,84 @@
+# Shared by tools/run, tools/test and tools/bench: installs what the build
+# needs on Debian 12, prepares the Wine prefix and builds the two trees.
+# Every step announces itself and a failure names the step that failed.
+
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+WIN_BUILD="$ROOT/build/win"
+NATIVE_BUILD="$ROOT/build/native"
+BENCH_BUILD="$ROOT/build/bench-native"
+export CHROMADEX_WIN_BUILD="$WIN_BUILD"
+
+PACKAGES=(
+    g++-mingw-w64-i686 mingw-w64-tools libz-mingw-w64-dev googletest
+    cmake ninja-build wine wine32:i386 xvfb xauth x11-apps imagemagick
+    clang libclang-rt-14-dev liblcms2-dev libbenchmark-dev zlib1g-dev
+    icc-profiles-free python3
+)
+
+step() {
+    local name="$1"
+    shift
+    echo "== $name"
+    if ! "$@"; then
+        echo "FAILED: $name" >&2
+        exit 1
+    fi
+}
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+missing_packages() {
+    local pkg status
+    for pkg in "${PACKAGES[@]}"; do
+        status="$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)"
+        [ "$status" = "install ok installed" ] || echo "$pkg"
+    done
+}
+
+install_packages() {
+    local missing
+    missing="$(missing_packages)"
+    [ -z "$missing" ] && return 0
+    echo "installing: $(echo $missing)"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        as_root dpkg --add-architecture i386
+    fi
+    as_root apt-get update -q
+    # shellcheck disable=SC2086
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+}
+
+wine_prefix() {
+    if [ -f "$WIN_BUILD/wineprefix/system.reg" ]; then
+        return 0
+    fi
+    mkdir -p "$WIN_BUILD"
+    "$ROOT/tools/wine-exec" wineboot -i
+    "$ROOT/tools/wine-server-stop"
+}
+
+configure_win() {
+    cmake -S "$ROOT" -B "$WIN_BUILD" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=Release
+}
+
+configure_native() {
+    cmake -S "$ROOT" -B "$NATIVE_BUILD" -G Ninja \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=Debug -DCHROMADEX_SANITIZE=ON
+}
+
+configure_bench_native() {
+    cmake -S "$ROOT" -B "$BENCH_BUILD" -G Ninja \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=Release
+}
+
+build_tree() {
+    cmake --build "$1" -- "${@:2}"
+}
