@@ -7,7 +7,7 @@
 #include "core/UniqueResource.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "core/WinHandles.h"
 #endif
 
 // A file opened for reading; others may read it at the same time but not
@@ -28,11 +28,13 @@ public:
 private:
     std::wstring fFileName;
 #ifdef _WIN32
-    static void CloseFile(HANDLE handle) noexcept { CloseHandle(handle); }
-    UniqueResource<HANDLE, &CloseFile> fHandle;
+    UniqueFileHandle fHandle;
 #else
+    struct InvalidDescriptor {
+        static constexpr int Value() noexcept { return -1; }
+    };
     static void CloseFile(int descriptor) noexcept;
-    UniqueResource<int, &CloseFile, -1> fDescriptor;
+    UniqueResource<int, &CloseFile, InvalidDescriptor> fDescriptor;
 #endif
 };
 

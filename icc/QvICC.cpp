@@ -1,5 +1,6 @@
 #include "icc/QvICC.h"
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -27,6 +28,16 @@ std::int32_t ReadLengthPrefix(TStream& stream) {
                                       (std::uint32_t{prefix[2]} << 16) | (std::uint32_t{prefix[3]} << 24));
 }
 
+std::uint64_t NextProfileSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+bool SuitsProfile(int format, const TQvICC& holder) {
+    const std::string_view colorSpace = PixelFormatColorSpace(format);
+    return !colorSpace.empty() && colorSpace == holder.InputColorSpace();
+}
+
 }  // namespace
 
 TQvICC::TQvICC(bool) {}
@@ -37,6 +48,7 @@ void TQvICC::Clear() {
     ClosePlatformProfile();
     fRaw.reset();
     fRawLen = 0;
+    fApplied = false;
     fDescription.clear();
     fDescriptionUnicode.clear();
 }
@@ -115,6 +127,42 @@ void TQvICC::Assign_CMYKProfile() {
     LoadFromBuffer(profile.data(), static_cast<std::int32_t>(profile.size()));
 }
 
+bool TQvICC::InitTransform(TQvICC& Destination, int InputFormat, int OutputFormat, int Intent, int Flags) {
+    FreeTransform();
+    fInputFormat = InputFormat;
+    fOutputFormat = OutputFormat;
+    fDestination = &Destination;
+    fDestinationSerial = Destination.fProfileSerial;
+    fIntent = Intent;
+    fFlags = Flags;
+    if (!SuitsProfile(InputFormat, *this) || !SuitsProfile(OutputFormat, Destination)) return false;
+    fMSTransform = CreatePlatformTransform(fMSProfile, Destination.fMSProfile, Intent, Flags);
+    return IsTransforming();
+}
+
+bool TQvICC::Transform(TQvICC& Destination, int InputFormat, int OutputFormat, int Intent, int Flags,
+                       const void* InputBuffer, void* OutputBuffer, int ImageWidth) {
+    if (!CheckTransform(Destination, InputFormat, OutputFormat, Intent, Flags) &&
+        !InitTransform(Destination, InputFormat, OutputFormat, Intent, Flags)) {
+        return false;
+    }
+    return TranslatePlatformColors(fMSTransform, InputFormat, InputBuffer, OutputFormat, OutputBuffer, ImageWidth);
+}
+
+bool TQvICC::CheckTransform(int InputFormat) const { return IsTransforming() && fInputFormat == InputFormat; }
+
+bool TQvICC::CheckTransform(const TQvICC& Destination, int InputFormat, int OutputFormat, int Intent, int Flags) const {
+    return CheckTransform(InputFormat) && fDestination == &Destination &&
+           fDestinationSerial == Destination.fProfileSerial && fOutputFormat == OutputFormat && fIntent == Intent &&
+           fFlags == Flags;
+}
+
+void TQvICC::FreeTransform() {
+    if (!fMSTransform) return;
+    fMSTransform.Reset();
+    fApplied = true;
+}
+
 void TQvICC::TakeRaw(std::unique_ptr<std::uint8_t[]> bytes, std::int32_t length) {
     fRaw = std::move(bytes);
     fRawLen = length;
@@ -123,10 +171,21 @@ void TQvICC::TakeRaw(std::unique_ptr<std::uint8_t[]> bytes, std::int32_t length)
 
 void TQvICC::OpenPlatformProfile() {
     fMSProfile = OpenPlatformProfileFromMemory(fRaw.get(), fRawLen);
+    if (fMSProfile) fProfileSerial = NextProfileSerial();
     ParseProfile();
 }
 
-void TQvICC::ClosePlatformProfile() { fMSProfile.Reset(); }
+void TQvICC::ClosePlatformProfile() {
+    FreeTransform();
+    fMSProfile.Reset();
+    fProfileSerial = 0;
+    fInputFormat = 0;
+    fOutputFormat = 0;
+    fDestination = nullptr;
+    fDestinationSerial = 0;
+    fIntent = 0;
+    fFlags = 0;
+}
 
 void TQvICC::ParseProfile() {
     TProfileTexts texts = ParseProfileTexts(fRaw.get(), fRawLen);

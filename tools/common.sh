@@ -82,3 +82,40 @@ configure_bench_native() {
 build_tree() {
     cmake --build "$1" -- "${@:2}"
 }
+
+# Starts a private X server for Wine's windows and exports DISPLAY; the
+# server's process id is left in XVFB_PID for stop_xvfb.
+start_xvfb() {
+    local number_file
+    number_file="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local tries=0
+    while [ ! -s "$number_file" ]; do
+        tries=$((tries + 1))
+        if [ $tries -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+            echo "Xvfb did not start" >&2
+            rm -f "$number_file"
+            return 1
+        fi
+        sleep 0.1
+    done
+    export DISPLAY=":$(cat "$number_file")"
+    rm -f "$number_file"
+}
+
+stop_xvfb() {
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+}
+
+# One wine server for a whole run, so that each program starts in
+# milliseconds, with Wine's background services started away from any
+# caller's output pipes (a test runner would otherwise wait for them).
+start_wine_server() {
+    # A server already running for the prefix (another run's) serves as well.
+    WINEPREFIX="$WIN_BUILD/wineprefix" wineserver -p 2>/dev/null || true
+    "$ROOT/tools/wine-exec" wineboot </dev/null >/dev/null 2>&1
+}
