@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/common/Win32Failure.h"
-#include "bench/common/Win32Handle.h"
+#include "core/WinHandles.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ LargeProfileFile::LargeProfileFile(std::uint32_t size)
         CreateFileW(fPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (created == INVALID_HANDLE_VALUE) RaiseLastWin32Error("cannot create the profile file");
     try {
-        const Win32Handle file(created);
+        const UniqueFileHandle file(created);
         WriteProfile(file.Get(), size);
     } catch (...) {
         DeleteFileW(fPath.c_str());

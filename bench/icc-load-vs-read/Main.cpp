@@ -12,7 +12,7 @@
 #include <exception>
 #include <memory>
 
-#include "LargeAllocationCounter.h"
+#include "bench/common/AllocationCounter.h"
 #include "LargeProfileFile.h"
 #include "PlainFileRead.h"
 #include "bench/common/AlternatingComparison.h"
@@ -42,12 +42,12 @@ const char* CopyLabel = "reference: copy into a new buffer";
 // and how many allocations of the file's size it makes.
 bool LoadsOnceWithOneAllocation(const LargeProfileFile& file) {
     TQvICC holder;
-    const LargeAllocationCounter counter(FileSize);
+    const AllocationCounter counter(FileSize);
     holder.LoadFromFile(file.Path());
-    const int allocations = counter.Count();
+    const long allocations = counter.Count();
     std::printf("one load: %d bytes, description \"%s\", accepted by the colour system: %s\n", holder.RawLength(),
                 holder.Description().c_str(), holder.IsValid() ? "yes" : "no");
-    std::printf("allocations of %u bytes or more by one load: %d\n", FileSize, allocations);
+    std::printf("allocations of %u bytes or more by one load: %ld\n", FileSize, allocations);
     if (holder.RawLength() != static_cast<std::int32_t>(FileSize) ||
         holder.Description() != LargeProfileFile::Description) {
         std::fprintf(stderr, "%s: the load did not give the file's bytes and description\n", BenchmarkName);
@@ -55,7 +55,7 @@ bool LoadsOnceWithOneAllocation(const LargeProfileFile& file) {
     }
     if (allocations != 1) {
         // None means the replaced operator new saw nothing: the check itself is broken.
-        std::fprintf(stderr, "%s: FAILED: LoadFromFile should allocate the raw bytes once, not %d times\n",
+        std::fprintf(stderr, "%s: FAILED: LoadFromFile should allocate the raw bytes once, not %ld times\n",
                      BenchmarkName, allocations);
         return false;
     }
@@ -78,7 +78,7 @@ int Run() {
     });
     comparison.Add(LoadLabel, FileSize, [&] {
         TQvICC holder;
-        const LargeAllocationCounter counter(FileSize);
+        const AllocationCounter counter(FileSize);
         const double seconds = Stopwatch::Time([&] { holder.LoadFromFile(file.Path()); });
         if (counter.Count() != 1) ++loadsWithOtherAllocations;
         return seconds;

@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "bench/common/Win32Failure.h"
-#include "bench/common/Win32Handle.h"
+#include "core/WinHandles.h"
 
 FileBytes ReadWholeFile(const std::wstring& path) {
     const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (opened == INVALID_HANDLE_VALUE) RaiseLastWin32Error("cannot open the file");
-    const Win32Handle file(opened);
+    const UniqueFileHandle file(opened);
 
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.Get(), &size)) RaiseLastWin32Error("cannot get the file's size");

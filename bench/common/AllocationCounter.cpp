@@ -1,4 +1,4 @@
-#include "LargeAllocationCounter.h"
+#include "bench/common/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::size_t NotCounting = std::numeric_limits<std::size_t>::max();
 std::atomic<std::size_t> gThreshold{NotCounting};
-std::atomic<int> gCount{0};
+std::atomic<long> gCount{0};
 
 void* Allocate(std::size_t size) {
     if (size >= gThreshold.load(std::memory_order_relaxed)) gCount.fetch_add(1, std::memory_order_relaxed);
@@ -32,14 +32,14 @@ void* AllocateOrNull(std::size_t size) noexcept {
 
 }  // namespace
 
-LargeAllocationCounter::LargeAllocationCounter(std::size_t threshold) {
+AllocationCounter::AllocationCounter(std::size_t minimumSize) {
     gCount.store(0);
-    gThreshold.store(threshold);
+    gThreshold.store(minimumSize);
 }
 
-LargeAllocationCounter::~LargeAllocationCounter() { gThreshold.store(NotCounting); }
+AllocationCounter::~AllocationCounter() { gThreshold.store(NotCounting); }
 
-int LargeAllocationCounter::Count() const { return gCount.load(); }
+long AllocationCounter::Count() const { return gCount.load(); }
 
 // The replaced global allocation functions. The aligned forms are left to
 // the library: they pair with its own aligned deletes.
