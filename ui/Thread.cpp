@@ -133,6 +133,9 @@ DWORD TThread::WaitFor() {
 
 void TThread::TerminateAndWait() {
     Terminate();
+    // A thread freeing itself at its end (FreeOnTerminate) runs its own
+    // destructor: waiting for itself would never return.
+    if (GetCurrentThreadId() == fThreadId) return;
     WaitFor();
 }
 

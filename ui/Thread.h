@@ -45,6 +45,8 @@ protected:
     // An exception the method raises is raised again here.
     void Synchronize(const std::function<void()>& method);
 
+    // Asks the thread to end and waits for it; called on the thread itself
+    // (one freeing itself at its end) it does not wait.
     void TerminateAndWait();
 
 private:
