@@ -14,7 +14,7 @@
 #include <string>
 
 #include "bench/common/AlternatingComparison.h"
-#include "bench/common/BuildCheck.h"
+#include "bench/common/BenchmarkMain.h"
 #include "bench/common/RatioLine.h"
 #include "bench/common/Stopwatch.h"
 #include "bench/common/TemporaryFolder.h"
@@ -105,12 +105,5 @@ int MeasureInOwnFolder() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    _setmode(_fileno(stdout), _O_BINARY);
-    WarnIfNotBuiltForTiming(BenchmarkName);
-    try {
-        return argc > 1 ? Measure(argv[1]) : MeasureInOwnFolder();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: %s\n", BenchmarkName, error.what());
-        return 1;
-    }
+    return RunBenchmark(BenchmarkName, [&] { return argc > 1 ? Measure(argv[1]) : MeasureInOwnFolder(); });
 }

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/common/BuildCheck.h"
+#include "bench/common/BenchmarkMain.h"
 #include "bench/common/RatioLine.h"
 #include "bench/common/Stopwatch.h"
 #include "bench/common/TemporaryFolder.h"
@@ -153,14 +153,4 @@ int Run() {
 
 }  // namespace
 
-int main() {
-    // Plain line feeds: tools/bench reads the last line.
-    _setmode(_fileno(stdout), _O_BINARY);
-    WarnIfNotBuiltForTiming(BenchmarkName);
-    try {
-        return Run();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: %s\n", BenchmarkName, error.what());
-        return 1;
-    }
-}
+int main() { return RunBenchmark(BenchmarkName, Run); }
