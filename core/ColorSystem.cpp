@@ -62,6 +62,13 @@ void ReleaseLibrary(HMODULE library) noexcept { FreeLibrary(library); }
 // at exit releases it.
 class ColorSystemModule {
 public:
+    ColorSystemModule() = default;
+    ColorSystemModule(const ColorSystemModule&) = delete;
+    ColorSystemModule& operator=(const ColorSystemModule&) = delete;
+    // The entry points go before the library does, so that nothing released
+    // later at exit calls into an unloaded module.
+    ~ColorSystemModule() { fEntryPoints = {}; }
+
     bool Load() {
         if (fModule) return true;
         // Only the copy in the system folder: the program's own folder may
