@@ -18,6 +18,7 @@ inline void CloseKernelHandle(HANDLE handle) noexcept { CloseHandle(handle); }
 inline void CloseFind(HANDLE handle) noexcept { FindClose(handle); }
 inline void CloseChangeNotification(HANDLE handle) noexcept { FindCloseChangeNotification(handle); }
 inline void DestroyWindowHandle(HWND window) noexcept { DestroyWindow(window); }
+inline void DestroyMenuHandle(HMENU menu) noexcept { DestroyMenu(menu); }
 }  // namespace winhandles_detail
 
 // Events, threads and other kernel objects that are null when absent.
@@ -28,3 +29,5 @@ using UniqueFindHandle = UniqueResource<HANDLE, &winhandles_detail::CloseFind, I
 using UniqueChangeNotification =
     UniqueResource<HANDLE, &winhandles_detail::CloseChangeNotification, InvalidHandleValue>;
 using UniqueWindow = UniqueResource<HWND, &winhandles_detail::DestroyWindowHandle>;
+// Menus from CreatePopupMenu or CreateMenu that no window holds as its menu bar.
+using UniqueMenu = UniqueResource<HMENU, &winhandles_detail::DestroyMenuHandle>;
