@@ -22,6 +22,7 @@ TComponent::~TComponent() {
 
 void TComponent::InsertComponent(std::unique_ptr<TComponent> component) {
     TComponent* inserted = component.get();
+    if (fLoading) inserted->fLoading = true;
     fComponents.push_back(std::move(component));
     Notification(inserted, TOperation::opInsert);
 }
@@ -55,3 +56,13 @@ void TComponent::ForgetFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}
+
+void TComponent::EndLoading() {
+    if (fLoading) Loaded();
+    // Loaded may make or free components; index and count are read afresh.
+    for (std::size_t index = 0; index < fComponents.size(); ++index) {
+        if (fComponents[index]->fLoading) fComponents[index]->Loaded();
+    }
+}
+
+void TComponent::Loaded() { fLoading = false; }

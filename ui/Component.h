@@ -41,7 +41,19 @@ public:
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
 
+    // Loading: while a component is built from a description, its setters
+    // only store values; whatever needs a window or another component waits
+    // for Loaded. Components made owned by a loading owner start loading.
+    bool IsLoading() const { return fLoading; }
+    void BeginLoading() { fLoading = true; }
+    // Calls Loaded on this component and then on each component it owns, in
+    // creation order, as far as they are still loading.
+    virtual void EndLoading();
+
 protected:
+    // The end of loading; overrides call this first, which clears the state.
+    virtual void Loaded();
+
     // Called when an owned component is inserted or removed, and when a
     // component linked by FreeNotification is destroyed.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
@@ -53,4 +65,5 @@ private:
     TComponent* fOwner;
     std::vector<std::unique_ptr<TComponent>> fComponents;
     std::vector<TComponent*> fFreeNotifies;
+    bool fLoading = false;
 };
