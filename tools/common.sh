@@ -118,4 +118,8 @@ start_wine_server() {
     # A server already running for the prefix (another run's) serves as well.
     WINEPREFIX="$WIN_BUILD/wineprefix" wineserver -p 2>/dev/null || true
     "$ROOT/tools/wine-exec" wineboot </dev/null >/dev/null 2>&1
+    # The desktop process too, when there is a display for it.
+    if [ -n "${DISPLAY:-}" ] && [ -x "$WIN_BUILD/tests/wine-warmup.exe" ]; then
+        "$ROOT/tools/wine-exec" "$WIN_BUILD/tests/wine-warmup.exe" </dev/null >/dev/null 2>&1 || true
+    fi
 }
