@@ -19,6 +19,7 @@ inline void CloseFind(HANDLE handle) noexcept { FindClose(handle); }
 inline void CloseChangeNotification(HANDLE handle) noexcept { FindCloseChangeNotification(handle); }
 inline void DestroyWindowHandle(HWND window) noexcept { DestroyWindow(window); }
 inline void DestroyMenuHandle(HMENU menu) noexcept { DestroyMenu(menu); }
+inline void DestroyIconHandle(HICON icon) noexcept { DestroyIcon(icon); }
 }  // namespace winhandles_detail
 
 // Events, threads and other kernel objects that are null when absent.
@@ -31,3 +32,5 @@ using UniqueChangeNotification =
 using UniqueWindow = UniqueResource<HWND, &winhandles_detail::DestroyWindowHandle>;
 // Menus from CreatePopupMenu or CreateMenu that no window holds as its menu bar.
 using UniqueMenu = UniqueResource<HMENU, &winhandles_detail::DestroyMenuHandle>;
+// Icons the caller owns, such as the one SHGetFileInfoW gives for SHGFI_ICON.
+using UniqueIcon = UniqueResource<HICON, &winhandles_detail::DestroyIconHandle>;
