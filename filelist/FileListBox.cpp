@@ -1,0 +1,376 @@
+#include "filelist/FileListBox.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "core/AsciiCase.h"
+#include "core/QvException.h"
+#include "core/SystemFileFormats.h"
+#include "filelist/DirContent.h"
+#include "filelist/FileListPaths.h"
+#include "filelist/FileTest.h"
+#include "shell/FolderWatch.h"
+#include "shell/SpecialFolders.h"
+#include "ui/Scaling.h"
+
+namespace {
+
+// Sent after the parent has handled a change of resolution.
+constexpr UINT WmDpiChangedAfterParent = 0x02E3;
+
+// The system image list size classes and the height of their icons.
+constexpr int NoSizeClass = -1;
+constexpr int LargeSizeClass = 0;
+constexpr int SmallSizeClass = 1;
+constexpr int ExtraLargeSizeClass = 2;
+
+int IconHeightOf(int sizeClass) {
+    switch (sizeClass) {
+        case SmallSizeClass:
+            return 16;
+        case ExtraLargeSizeClass:
+            return 48;
+        default:
+            return 32;
+    }
+}
+
+// The name without its extension, unless the extension is the whole name.
+std::wstring WithoutExtension(const std::wstring& name) {
+    const std::size_t dot = name.rfind(L'.');
+    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+TQvFileListBox::TQvFileListBox(TComponent* AOwner) : TListBox(AOwner) {
+    SetWidth(160);
+    // The current directory as the system gives it: no trailing separator
+    // except at a drive root.
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    std::wstring current(length, L'\0');
+    current.resize(GetCurrentDirectoryW(length, current.data()));
+    fFolder = current;
+    SetSorted(true);
+    SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+    UpdateRowHeight(true);
+}
+
+TQvFileListBox::~TQvFileListBox() {
+    // The watcher stops before the window goes, so that no change arrives
+    // for a list being destroyed.
+    fFolderMonitor.reset();
+    DestroyHandle();
+}
+
+void TQvFileListBox::SetFolder(std::wstring value) {
+    if (EqualsIgnoringAsciiCase(value, DrivesFolderToken)) {
+        value.clear();
+    } else if (EqualsIgnoringAsciiCase(value, DesktopFolderToken)) {
+        value = WithTrailingSeparator(DesktopFolderPath());
+    }
+    if (SameFileName(value, fFolder)) return;
+    if (!value.empty() && !IsExistingFolder(value)) throw EQvException(L"Invalid Folder: " + value);
+    fFolder = std::move(value);
+    Update();
+}
+
+void TQvFileListBox::SetFileTypes(TQvFolderFileTypes value) {
+    if (value == fFileTypes) return;
+    fFileTypes = value;
+    Update();
+}
+
+void TQvFileListBox::SetFileTypesMask(const std::wstring& value) {
+    if (value == fFileTypesMask) return;
+    fFileTypesMask = value;
+    Update();
+}
+
+void TQvFileListBox::SetExclusionMask(const std::wstring& value) {
+    if (value == fExclusionMask) return;
+    fExclusionMask = value;
+    Update();
+}
+
+void TQvFileListBox::SetShowFolders(bool value) {
+    if (value == fShowFolders) return;
+    fShowFolders = value;
+    Update();
+}
+
+void TQvFileListBox::SetShowHiddenFiles(bool value) {
+    if (value == fShowHiddenFiles) return;
+    fShowHiddenFiles = value;
+    Update();
+}
+
+void TQvFileListBox::SetAutoRefresh(bool value) {
+    if (value == fAutoRefresh) return;
+    fAutoRefresh = value;
+    if (fAutoRefresh) {
+        StartWatching();
+    } else {
+        StopWatching();
+    }
+}
+
+void TQvFileListBox::SetShowIcons(bool value) {
+    if (value == fShowIcons) return;
+    fShowIcons = value;
+    UpdateRowHeight(true);
+}
+
+void TQvFileListBox::SetShowThumbnails(bool value) {
+    if (value == fShowThumbs) return;
+    fShowThumbs = value;
+    UpdateRowHeight(true);
+}
+
+void TQvFileListBox::SetIconSize(TQvIconSize value) {
+    fIconSize = value;
+    UpdateRowHeight(false);
+}
+
+void TQvFileListBox::SetShowFileExtensions(bool value) {
+    if (value == fShowFileExtensions) return;
+    fShowFileExtensions = value;
+    if (HandleAllocated()) InvalidateRect(WindowHandle(), nullptr, TRUE);
+}
+
+void TQvFileListBox::SetSpacing(int value) {
+    if (value == fSpacing) return;
+    fSpacing = value;
+    UpdateRowHeight(true);
+}
+
+namespace {
+
+// Suspends a list's redrawing for one scope, also when it is left by an exception.
+class ListUpdateScope {
+public:
+    explicit ListUpdateScope(TListBox& list) : fList(list) { fList.BeginUpdate(); }
+    ~ListUpdateScope() { fList.EndUpdate(); }
+    ListUpdateScope(const ListUpdateScope&) = delete;
+    ListUpdateScope& operator=(const ListUpdateScope&) = delete;
+
+private:
+    TListBox& fList;
+};
+
+}  // namespace
+
+void TQvFileListBox::Update() {
+    const std::wstring oldSelected = SelectedFilename();
+    StopWatching();
+    std::exception_ptr failure;
+    if (fFolder.empty()) {
+        ClearItems();
+    } else {
+        const ListUpdateScope noRedraw(*this);
+        ClearItems();
+        // The names are sorted first and appended in order: the system's
+        // sorted insertion moves every later item, quadratic in a big folder.
+        std::vector<std::wstring> names;
+        try {
+            ReadFolder(names);
+        } catch (...) {
+            // The entries read so far are listed; the failure goes on below.
+            failure = std::current_exception();
+        }
+        SortInListOrder(names);
+        AppendItems(names);
+    }
+    if (SelectedFilename() != oldSelected) DoSelectionChange();
+    if (fAutoRefresh) StartWatching();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void TQvFileListBox::ReadFolder(std::vector<std::wstring>& names) {
+    const FileTest test(fFileTypes, fFileTypesMask, fExclusionMask, L"", SystemFileFormats());
+    TQvDirContent content(WithTrailingSeparator(fFolder) + L"*.*", true);
+    std::wstring name;
+    while (content.GetItem(name, true, fShowFolders, fShowHiddenFiles)) {
+        // The count of entries taken so far is the item count they will make.
+        if (Admits(content, name, test, static_cast<int>(names.size()))) names.push_back(name);
+    }
+}
+
+bool TQvFileListBox::Admits(const TQvDirContent& content, const std::wstring& name, const FileTest& test, int idx) {
+    // A folder, or a shortcut to one, is listed whatever the file types.
+    bool allow = content.IsFolder() || test.Passes(name);
+    if (allow && OnImageAdd) {
+        OnImageAdd(*this, idx, WithTrailingSeparator(fFolder) + name, content.IsFolder(), content.IsHiddenFile(),
+                   content.FileSizeBytes(), content.CreateDate(), content.EditDate(), allow);
+    }
+    return allow;
+}
+
+std::wstring TQvFileListBox::Filenames(int Index) const {
+    if (Index < 0 || Index >= Count()) return {};
+    const std::wstring item = Items(Index);
+    if (item.empty()) return {};
+    return WithTrailingSeparator(fFolder) + item;
+}
+
+std::wstring TQvFileListBox::SelectedFilename() const {
+    const int index = ItemIndex();
+    if (index < 0 || Count() == 0 || !Selected(index)) return {};
+    return Filenames(index);
+}
+
+void TQvFileListBox::SetSelectedFilename(const std::wstring& value) {
+    const std::wstring current = SelectedFilename();
+    if (SameFileName(value, current) || SameFileName(value, BareFileName(current))) return;
+    SetItemIndex(FilenameToIndex(value));
+    DoSelectionChange();
+}
+
+int TQvFileListBox::SelectedFilenames(std::vector<std::wstring>& Dest) const {
+    Dest.clear();
+    const int count = Count();
+    for (int index = 0; index < count; ++index) {
+        if (Selected(index)) Dest.push_back(Filenames(index));
+    }
+    return static_cast<int>(Dest.size());
+}
+
+int TQvFileListBox::FilenameToIndex(const std::wstring& Filename) const {
+    const std::wstring_view name = BareFileName(Filename);
+    const int count = Count();
+    for (int index = 0; index < count; ++index) {
+        if (SameFileName(Items(index), name)) return index;
+    }
+    return -1;
+}
+
+void TQvFileListBox::DoSelectionChange() {
+    fLastSelection = ItemIndex();
+    if (OnSelectionChange) OnSelectionChange(*this);
+}
+
+void TQvFileListBox::Click() {
+    TListBox::Click();
+    // The system reports a click on the selected item too.
+    if (ItemIndex() != fLastSelection) DoSelectionChange();
+}
+
+void TQvFileListBox::StartWatching() {
+    if (fFolder.empty()) return;
+    if (!fFolderMonitor) {
+        fFolderMonitor = std::make_unique<TQvFolderWatch>(nullptr);
+        fFolderMonitor->SetOnNotify([this](TQvFolderWatch&, TWatchAction Action, const std::wstring& FileName) {
+            FolderChanged(Action, FileName);
+        });
+        fFolderMonitor->SetWatchSubTree(false);
+        fFolderMonitor->SetWatchOptions({TWatchOption::woFileName, TWatchOption::woFolderName});
+        fFolderMonitor->SetWatchActions(
+            {TWatchAction::waAdded, TWatchAction::waRemoved, TWatchAction::waRenamedOld, TWatchAction::waRenamedNew});
+    }
+    fFolderMonitor->SetPath(fFolder);
+    fFolderMonitor->Start(L"");
+}
+
+void TQvFileListBox::StopWatching() {
+    if (fFolderMonitor) fFolderMonitor->Stop();
+}
+
+void TQvFileListBox::FolderChanged(TWatchAction Action, const std::wstring& FileName) {
+    const std::wstring name(BareFileName(FileName));
+    const std::wstring selectedBefore = SelectedFilename();
+    const int indexBefore = ItemIndex();
+    bool changed = false;
+    switch (Action) {
+        case TWatchAction::waAdded:
+        case TWatchAction::waRenamedNew:
+            changed = FilenameToIndex(name) < 0 && AddChangedEntry(name);
+            break;
+        case TWatchAction::waRemoved:
+        case TWatchAction::waRenamedOld:
+            if (const int index = FilenameToIndex(name); index >= 0) {
+                DeleteItem(index);
+                changed = true;
+            }
+            break;
+        default:
+            break;
+    }
+    if (!changed) return;
+    if (OnAutoRefresh) OnAutoRefresh(*this, Action, FileName);
+    // Deleting the selected file deselects it, which the host must hear of;
+    // an item that only moved stays the one reported, so clicking it again
+    // raises nothing.
+    if (SelectedFilename() != selectedBefore) {
+        DoSelectionChange();
+    } else if (fLastSelection == indexBefore) {
+        fLastSelection = ItemIndex();
+    }
+}
+
+bool TQvFileListBox::AddChangedEntry(const std::wstring& name) {
+    // The new entry is listed only if a refill would list it: the same file
+    // test, folder and hidden settings and OnImageAdd.
+    TQvDirContent content(WithTrailingSeparator(fFolder) + name, true);
+    std::wstring found;
+    if (!content.GetItem(found, true, fShowFolders, fShowHiddenFiles)) return false;
+    const FileTest test(fFileTypes, fFileTypesMask, fExclusionMask, L"", SystemFileFormats());
+    if (!Admits(content, found, test, Count())) return false;
+    AddItem(found);
+    return true;
+}
+
+void TQvFileListBox::UpdateRowHeight(bool ForceHeight) {
+    int sizeClass = NoSizeClass;
+    if (fShowIcons || fShowThumbs) {
+        const double dpiScale = static_cast<double>(WindowDpi(WindowHandle())) / DesignDpi;
+        if (fIconSize == TQvIconSize::icoExtraLarge) {
+            sizeClass = ExtraLargeSizeClass;
+        } else if (fIconSize == TQvIconSize::icoSmall && dpiScale < 2.0) {
+            sizeClass = SmallSizeClass;
+        } else {
+            sizeClass = LargeSizeClass;
+        }
+    }
+    const bool changed = sizeClass != fImageListSize;
+    if (changed && sizeClass != NoSizeClass) fImageListSize = sizeClass;
+    if (!changed && !ForceHeight) return;
+    const UniqueScreenDC screen(GetDC(nullptr));
+    TEXTMETRICW metrics{};
+    {
+        const SelectedObject font(screen.Get(), Font().Handle());
+        GetTextMetricsW(screen.Get(), &metrics);
+    }
+    int height = metrics.tmAscent + metrics.tmDescent;
+    if (sizeClass != NoSizeClass) height = std::max(height, IconHeightOf(sizeClass) + 1);
+    SetItemHeight(height + fSpacing);
+}
+
+void TQvFileListBox::DrawItem(int Index, const RECT& Rect, UINT /*State*/, const TListBoxCanvas& Canvas) {
+    FillRect(Canvas.DC, &Rect, Canvas.Brush);
+    if (!IsWindowEnabled(WindowHandle())) SetTextColor(Canvas.DC, GetSysColor(COLOR_GRAYTEXT));
+    std::wstring text = Items(Index);
+    if (!fShowFileExtensions) text = WithoutExtension(text);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(Canvas.DC, &metrics);
+    const int y = Rect.top + (Rect.bottom - Rect.top - metrics.tmHeight) / 2;
+    TextOutW(Canvas.DC, Rect.left + 4, y, text.c_str(), static_cast<int>(text.size()));
+}
+
+void TQvFileListBox::CreateWnd() {
+    // The font is the parent's by now, and the height is set after creation.
+    UpdateRowHeight(true);
+    TListBox::CreateWnd();
+    Update();
+}
+
+void TQvFileListBox::FontChanged() {
+    TListBox::FontChanged();
+    UpdateRowHeight(true);
+}
+
+LRESULT TQvFileListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WmDpiChangedAfterParent) UpdateRowHeight(false);
+    return TListBox::WndProc(message, wParam, lParam);
+}

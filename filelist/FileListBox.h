@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "filelist/FileTypeFilter.h"
+#include "shell/WatchTypes.h"
+#include "ui/ListBox.h"
+
+class FileTest;
+class TQvDirContent;
+class TQvFolderWatch;
+
+enum class TQvIconSize : std::uint8_t { icoSmall = 0, icoLarge = 1, icoExtraLarge = 2 };
+
+// Raised for each entry that passed the filters before it is listed; `idx`
+// is the number of items already listed. Setting Allow to false leaves the
+// entry out.
+using TQvImageAddEvent =
+    std::function<void(TComponent& Sender, int idx, const std::wstring& sFilename, bool IsFolder, bool IsHiddenFile,
+                       long long FileSizeBytes, TDateTime CreateDate, TDateTime EditDate, bool& Allow)>;
+// Raised after the automatic refresh added or removed an item.
+using TQvAutoRefreshEvent = std::function<void(TComponent& Sender, TWatchAction Action, const std::wstring& Filename)>;
+
+// A sorted, owner-drawn list of the entries of one folder, one bare name per
+// row, filtered by file type. It fills itself when its window is made and
+// whenever a setting that changes the content is written; with AutoRefresh
+// on it follows the folder's changes.
+class TQvFileListBox : public TListBox {
+public:
+    // Folder values that stand for the drives (no folder) and the desktop.
+    static constexpr wchar_t DrivesFolderToken[] = L"QVF_DRIVES_FOLDER";
+    static constexpr wchar_t DesktopFolderToken[] = L"QVF_DESKTOP_FOLDER";
+
+    explicit TQvFileListBox(TComponent* AOwner);
+    ~TQvFileListBox() override;
+
+    const std::wstring& Folder() const { return fFolder; }
+    // Raises EQvException "Invalid Folder: " for a value that is neither
+    // empty, a token nor an existing folder; the folder and items stay.
+    void SetFolder(std::wstring value);
+    TQvFolderFileTypes FileTypes() const { return fFileTypes; }
+    void SetFileTypes(TQvFolderFileTypes value);
+    const std::wstring& FileTypesMask() const { return fFileTypesMask; }
+    void SetFileTypesMask(const std::wstring& value);
+    const std::wstring& ExclusionMask() const { return fExclusionMask; }
+    void SetExclusionMask(const std::wstring& value);
+    bool ShowFolders() const { return fShowFolders; }
+    void SetShowFolders(bool value);
+    bool ShowHiddenFiles() const { return fShowHiddenFiles; }
+    void SetShowHiddenFiles(bool value);
+    bool AutoRefresh() const { return fAutoRefresh; }
+    void SetAutoRefresh(bool value);
+
+    // How rows look; icons and thumbnails are not drawn yet, but the row
+    // height already makes room for them.
+    bool ShowIcons() const { return fShowIcons; }
+    void SetShowIcons(bool value);
+    bool ShowThumbnails() const { return fShowThumbs; }
+    void SetShowThumbnails(bool value);
+    TQvIconSize IconSize() const { return fIconSize; }
+    void SetIconSize(TQvIconSize value);
+    bool ShowFileExtensions() const { return fShowFileExtensions; }
+    void SetShowFileExtensions(bool value);
+    int Spacing() const { return fSpacing; }
+    void SetSpacing(int value);
+
+    // Re-reads the folder.
+    void Update();
+
+    // The full path of item `Index`; empty outside the items.
+    std::wstring Filenames(int Index) const;
+    // The full path of the selected (with MultiSelect: the focused and
+    // selected) item, or empty.
+    std::wstring SelectedFilename() const;
+    // Selects the item named by a full path or a bare name (none when it is
+    // not listed) and reports it, unless that file is selected already.
+    void SetSelectedFilename(const std::wstring& value);
+    // Replaces `Dest` with the full paths of the selected items in list
+    // order; returns their number.
+    int SelectedFilenames(std::vector<std::wstring>& Dest) const;
+    // The item named by the bare name of `Filename`, letter case ignored; -1 for none.
+    int FilenameToIndex(const std::wstring& Filename) const;
+
+    TQvImageAddEvent OnImageAdd;
+    TNotifyEvent OnSelectionChange;
+    TQvAutoRefreshEvent OnAutoRefresh;
+
+protected:
+    void Click() override;
+    void DrawItem(int Index, const RECT& Rect, UINT State, const TListBoxCanvas& Canvas) override;
+    void CreateWnd() override;
+    void FontChanged() override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    void DoSelectionChange();
+
+private:
+    // Reads the folder into `names`, asking OnImageAdd about each entry.
+    void ReadFolder(std::vector<std::wstring>& names);
+    // Whether the current entry of `content` is listed, as a refill decides.
+    bool Admits(const TQvDirContent& content, const std::wstring& name, const FileTest& test, int idx);
+    void StartWatching();
+    void StopWatching();
+    void FolderChanged(TWatchAction Action, const std::wstring& FileName);
+    // Lists an entry the watcher reported if a refill would list it.
+    bool AddChangedEntry(const std::wstring& name);
+    // The row height for the font, the icon size and Spacing.
+    void UpdateRowHeight(bool ForceHeight);
+
+    std::wstring fFolder;
+    std::wstring fFileTypesMask;
+    TQvFolderFileTypes fFileTypes = TQvFolderFileTypes::qvfAllFiles;
+    int fLastSelection = -1;
+    bool fShowIcons = true;
+    bool fShowThumbs = false;
+    TQvIconSize fIconSize = TQvIconSize::icoSmall;
+    std::wstring fExclusionMask;
+    bool fShowHiddenFiles = false;
+    bool fShowFolders = false;
+    int fSpacing = 5;
+    // The icon size class the rows are sized for; -1 before the first sizing.
+    int fImageListSize = -1;
+    bool fShowFileExtensions = true;
+    bool fAutoRefresh = false;
+    std::unique_ptr<TQvFolderWatch> fFolderMonitor;
+};
