@@ -1,3 +1,3 @@
 #include "icc/QuiveraIO.h"
 
-TQuiveraIO::TQuiveraIO() : fParams(std::make_unique<TIOParams>(this)) {}
+TQuiveraIO::TQuiveraIO(TComponent* AOwner) : TComponent(AOwner), fParams(std::make_unique<TIOParams>(this)) {}

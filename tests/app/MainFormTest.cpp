@@ -1,0 +1,239 @@
+#include "app/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Stream.h"
+#include "filelist/FileListBox.h"
+#include "icc/ProfileBuilder.h"
+#include "icc/QuiveraIO.h"
+#include "icc/QvICC.h"
+#include "shell/ShellTestSupport.h"
+#include "ui/Application.h"
+#include "ui/LayoutAssertions.h"
+#include "ui/MessagePump.h"
+#include "ui/Panel.h"
+#include "ui/Splitter.h"
+#include "ui/StringGrid.h"
+
+namespace {
+
+std::string BuiltinSrgbBytes() {
+    TQvICC profile;
+    profile.Assign_sRGBProfile();
+    TMemoryStream stream;
+    profile.SaveToStream(stream);
+    return {stream.Bytes().begin(), stream.Bytes().end()};
+}
+
+std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// An 8-bit text as the system's ANSI code page reads it.
+std::wstring AnsiText(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                    static_cast<int>(wide.size())));
+    return wide;
+}
+
+// A profile whose copyright is outside ASCII, to show the code page at work.
+const std::string MakerCopyright = "\xA9 2026 Maker";
+std::string MakerProfileBytes() {
+    return AsText(ProfileBuilder()
+                      .ColorSpaces("CMYK", "Lab ")
+                      .Tag("cprt", TextElement(MakerCopyright))
+                      .Tag("desc", DescElement("Press", u"Presse \u00e9crite"))
+                      .Build());
+}
+
+const std::vector<std::wstring> Labels = {
+    L"Property", L"Copyright", L"Description", L"Description (Unicode)", L"InputColorSpace", L"OutputColorSpace"};
+
+// The main window, shown on a folder of the test's own, with the
+// application's message boxes recorded instead of shown.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application().Initialize();
+        Application().SetTitle(L"Chromadex Demo");
+        Application().SetMessageBoxHook([this](HWND, const std::wstring& text, const std::wstring& caption, UINT) {
+            fBoxes.push_back(caption + L"|" + text);
+            return IDOK;
+        });
+        fForm = std::make_unique<TMainForm>(nullptr);
+        fForm->Show();
+    }
+
+    void TearDown() override {
+        fForm.reset();
+        // Never a real modal box, which would block a headless run.
+        Application().SetMessageBoxHook([](HWND, const std::wstring& text, const std::wstring&, UINT) {
+            ADD_FAILURE() << "message box after the test: " << testing::PrintToString(text);
+            return IDOK;
+        });
+    }
+
+    TQvFileListBox& List() { return *fForm->FileListBox1; }
+    TStringGrid& Grid() { return *fForm->StringGrid1; }
+
+    std::vector<std::wstring> ListedNames() {
+        std::vector<std::wstring> names;
+        for (int index = 0; index < List().Count(); ++index) names.push_back(List().Items(index));
+        return names;
+    }
+
+    // A real click in the middle of the row, through the list's mouse handling.
+    void ClickRow(int index) {
+        const RECT row = List().ItemRect(index);
+        const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+        SendMessageW(List().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(List().Handle(), WM_LBUTTONUP, 0, at);
+        PumpMessagesUntil([] { return false; }, 50);
+    }
+
+    std::vector<std::wstring> Values() {
+        std::vector<std::wstring> values;
+        for (int row = 1; row <= 5; ++row) values.push_back(Grid().Cells(1, row));
+        return values;
+    }
+
+    void ExpectLabelsAndBlankValues() {
+        for (int row = 0; row < static_cast<int>(Labels.size()); ++row) EXPECT_EQ(Grid().Cells(0, row), Labels[row]);
+        EXPECT_EQ(Grid().Cells(1, 0), L"Value");
+        for (int row = 1; row < Grid().RowCount(); ++row) EXPECT_EQ(Grid().Cells(1, row), L"") << "row " << row;
+    }
+
+    ShellTempFolder fFolder;
+    std::unique_ptr<TMainForm> fForm;
+    std::vector<std::wstring> fBoxes;
+};
+
+// The five values shown for the built-in sRGB profile written to a file.
+std::vector<std::wstring> SrgbValues() {
+    TQvICC profile;
+    profile.Assign_sRGBProfile();
+    return {AnsiText(profile.Copyright()), L"sRGB IEC61966-2.1", profile.DescriptionUnicode(), L"RGB ", L"XYZ "};
+}
+
+TEST_F(MainWindow, LayoutAt96DpiAndAnEmptyGridAtStart) {
+    EXPECT_EQ(fForm->Caption(), L"Chromadex Demo - www.chromadex.example");
+    EXPECT_EQ(fForm->ClientWidth(), 872);
+    EXPECT_EQ(fForm->ClientHeight(), 636);
+    EXPECT_EQ(fForm->Color(), clBtnFace);
+    EXPECT_EQ(fForm->Font().Name(), L"Tahoma");
+    EXPECT_EQ(FontHeightOf(fForm->Font().Handle()), -11);
+    EXPECT_EQ(WindowEdges(*fForm->Panel2), (Edges{0, 0, 321, 636}));
+    EXPECT_EQ(WindowEdges(*fForm->Splitter1), (Edges{321, 0, 329, 636}));
+    EXPECT_EQ(WindowEdges(Grid()), (Edges{329, 0, 872, 636}));
+    EXPECT_EQ(WindowEdges(List()), (Edges{0, 0, 321, 636}));
+    EXPECT_EQ(Grid().RowCount(), 80);
+    EXPECT_EQ(Grid().ColCount(), 2);
+    EXPECT_EQ(Grid().FixedCols(), 0);
+    for (int row = 0; row < Grid().RowCount(); ++row) {
+        EXPECT_EQ(Grid().Cells(0, row), L"") << "row " << row;
+        EXPECT_EQ(Grid().Cells(1, row), L"") << "row " << row;
+    }
+    EXPECT_FALSE(fForm->QuiveraIO1->Params().InputICCProfile_Assigned());
+}
+
+TEST_F(MainWindow, ListsTheProfilesAndAClickShowsTheFiveValues) {
+    fFolder.MakeFile(L"a.icc", BuiltinSrgbBytes());
+    fFolder.MakeFile(L"B.ICC", MakerProfileBytes());
+    fFolder.MakeFile(L"c.txt", "text");
+    fFolder.MakeFolder(L"sub");
+    fFolder.MakeFile(L"h.icc", BuiltinSrgbBytes(), FILE_ATTRIBUTE_HIDDEN);
+    List().SetFolder(fFolder.Path());
+    ASSERT_EQ(ListedNames(), (std::vector<std::wstring>{L"a.icc", L"B.ICC"}));
+
+    struct Case {
+        int row;
+        std::vector<std::wstring> values;
+    };
+    const std::vector<Case> cases = {
+        {0, SrgbValues()},
+        // The extension's letter case does not matter; 8-bit texts go through the ANSI code page.
+        {1, {AnsiText(MakerCopyright), L"Press", L"Presse \u00e9crite", L"CMYK", L"Lab "}},
+        {0, SrgbValues()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        ClickRow(c.row);
+        for (int row = 0; row < static_cast<int>(Labels.size()); ++row) EXPECT_EQ(Grid().Cells(0, row), Labels[row]);
+        EXPECT_EQ(Grid().Cells(1, 0), L"Value");
+        EXPECT_EQ(Values(), c.values);
+    }
+    EXPECT_TRUE(fBoxes.empty());
+}
+
+TEST_F(MainWindow, AFileThatCannotBeOpenedShowsOneBoxAndLeavesTheValuesBlank) {
+    fFolder.MakeFile(L"a.icc", BuiltinSrgbBytes());
+    const std::wstring missing = fFolder.MakeFile(L"b.icc", BuiltinSrgbBytes());
+    List().SetFolder(fFolder.Path());
+    ClickRow(0);
+    ASSERT_TRUE(DeleteFileW(missing.c_str()));
+    ClickRow(1);
+
+    ASSERT_EQ(fBoxes.size(), 1u);
+    const std::wstring prefix = L"Chromadex Demo|Cannot open file \"" + missing + L"\". ";
+    EXPECT_EQ(fBoxes[0].substr(0, prefix.size()), prefix);
+    EXPECT_GT(fBoxes[0].size(), prefix.size());
+    EXPECT_EQ(fBoxes[0].back(), L'.');
+    EXPECT_NE(fBoxes[0][fBoxes[0].size() - 2], L'.');
+    ExpectLabelsAndBlankValues();
+    // The holder keeps the profile it held before.
+    EXPECT_EQ(fForm->QuiveraIO1->Params().InputICCProfile().Description(), "sRGB IEC61966-2.1");
+}
+
+TEST_F(MainWindow, AProfileOfOnlyAHeaderShowsFiveBlanksAndNoBox) {
+    Bytes header = ProfileBuilder().ColorSpaces("CMYK", "Lab ").Build();
+    header.resize(128);
+    fFolder.MakeFile(L"a.icc", BuiltinSrgbBytes());
+    fFolder.MakeFile(L"short.icc", AsText(header));
+    List().SetFolder(fFolder.Path());
+    ClickRow(0);
+    ClickRow(1);
+    EXPECT_TRUE(fBoxes.empty());
+    ExpectLabelsAndBlankValues();
+}
+
+TEST_F(MainWindow, SwitchingFoldersClearsTheSelectionAndBlanksTheValues) {
+    ShellTempFolder other;
+    other.MakeFile(L"z.icc", BuiltinSrgbBytes());
+    fFolder.MakeFile(L"a.icc", BuiltinSrgbBytes());
+    List().SetFolder(fFolder.Path());
+    ClickRow(0);
+    ASSERT_EQ(Values(), SrgbValues());
+
+    List().SetFolder(other.Path());
+    EXPECT_EQ(List().ItemIndex(), -1);
+    ExpectLabelsAndBlankValues();
+    EXPECT_TRUE(fBoxes.empty());
+}
+
+TEST_F(MainWindow, TypedValuesGoAtTheNextRefreshTypedLabelsBelowTheListStay) {
+    fFolder.MakeFile(L"a.icc", BuiltinSrgbBytes());
+    fFolder.MakeFile(L"b.icc", BuiltinSrgbBytes());
+    List().SetFolder(fFolder.Path());
+    ClickRow(0);
+    auto typeInto = [this](int col, int row, const std::wstring& text) {
+        SetFocus(Grid().Handle());
+        Grid().SetCol(col);
+        Grid().SetRow(row);
+        for (const wchar_t character : text) SendMessageW(GetFocus(), WM_CHAR, character, 1);
+        SendMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+        ASSERT_EQ(Grid().Cells(col, row), text);
+    };
+    typeInto(1, 2, L"typed description");
+    typeInto(1, 40, L"typed far below");
+    typeInto(0, 7, L"typed label");
+
+    ClickRow(1);
+    EXPECT_EQ(Values(), SrgbValues());
+    EXPECT_EQ(Grid().Cells(1, 40), L"");
+    EXPECT_EQ(Grid().Cells(0, 7), L"typed label");
+}
+
+}  // namespace
