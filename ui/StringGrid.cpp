@@ -52,6 +52,9 @@ void TStringGrid::FontChanged() {
 }
 
 void TStringGrid::SetCells(int ACol, int ARow, std::wstring value) {
+    // An unchanged cell needs no repaint: refreshes rewrite whole columns,
+    // and every invalidation is a round trip to the window system.
+    if (fCells.Get(ACol, ARow) == value) return;
     fCells.Set(ACol, ARow, std::move(value));
     Invalidate();
 }

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "bench/common/AllocationCounter.h"
-#include "LargeProfileFile.h"
+#include "bench/common/LargeProfileFile.h"
 #include "PlainFileRead.h"
 #include "bench/common/AlternatingComparison.h"
 #include "bench/common/BenchmarkMain.h"

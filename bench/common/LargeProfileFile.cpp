@@ -1,4 +1,4 @@
-#include "LargeProfileFile.h"
+#include "bench/common/LargeProfileFile.h"
 
 #include <windows.h>
 
