@@ -1,0 +1,130 @@
+// The program's own start-up, a short session in the main window and the
+// end of the program, with a leak reporter that prints the report to
+// standard output, where ctest reads it; the one the program installs would
+// block the test with a message box. The session runs inside Run, from a
+// timer, and ends by closing the main window, as a user would.
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "app/MainForm.h"
+#include "core/Stream.h"
+#include "core/TextConvert.h"
+#include "filelist/FileListBox.h"
+#include "icc/ProfileBuilder.h"
+#include "icc/QvICC.h"
+#include "ui/Application.h"
+#include "ui/LeakReport.h"
+#include "ui/StringGrid.h"
+
+namespace {
+
+void Print(const std::string& utf8) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+}
+
+void PrintReport(const std::wstring& text) { Print(Utf16ToUtf8(text)); }
+
+// A folder of its own in the temporary folder, removed with its files.
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device random;
+        fPath = std::filesystem::temp_directory_path() / ("chromadex-atexit-" + std::to_string(random()));
+        std::filesystem::create_directories(fPath);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(fPath, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::wstring Path() const { return fPath.wstring(); }
+    void MakeFile(const wchar_t* name, const std::string& bytes) const {
+        std::ofstream(fPath / name, std::ios::binary) << bytes;
+    }
+
+private:
+    std::filesystem::path fPath;
+};
+
+std::string SrgbBytes() {
+    TQvICC profile;
+    profile.Assign_sRGBProfile();
+    TMemoryStream stream;
+    profile.SaveToStream(stream);
+    return {stream.Bytes().begin(), stream.Bytes().end()};
+}
+
+std::string PressBytes() {
+    const Bytes bytes = ProfileBuilder().ColorSpaces("CMYK", "Lab ").Tag("desc", DescElement("Press", u"Presse")).Build();
+    return {bytes.begin(), bytes.end()};
+}
+
+struct Session {
+    TMainForm* form;
+    std::wstring first;
+    std::wstring second;
+    int profilesShown = 0;
+    int folderSwitches = 0;
+};
+Session* gSession = nullptr;
+
+// A click in the middle of the row, through the list's mouse handling.
+void ClickRow(TQvFileListBox& list, int index) {
+    const RECT row = list.ItemRect(index);
+    const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    SendMessageW(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(list.Handle(), WM_LBUTTONUP, 0, at);
+}
+
+void CALLBACK RunSession(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    Session& session = *gSession;
+    TQvFileListBox& list = *session.form->FileListBox1;
+    for (int round = 0; round < 3; ++round) {
+        list.SetFolder(session.first);
+        for (int row = 0; row < list.Count(); ++row) {
+            ClickRow(list, row);
+            if (!session.form->StringGrid1->Cells(1, 4).empty()) ++session.profilesShown;
+        }
+        list.SetFolder(session.second);
+        ++session.folderSwitches;
+    }
+    PostMessageW(session.form->Handle(), WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+int main() {
+    SetLeakReporter(&PrintReport);
+    TApplication& application = Application();
+    application.Initialize();
+    ReportMemoryLeaksAtExit();
+    application.SetTitle(L"Chromadex Demo");
+    application.SetMessageBoxHook([](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Print("unexpected box: " + Utf16ToUtf8(text) + "\n");
+        return IDOK;
+    });
+    TMainForm& form = application.CreateForm<TMainForm>();
+
+    const TempFolder first;
+    first.MakeFile(L"a.icc", SrgbBytes());
+    first.MakeFile(L"b.icc", PressBytes());
+    const TempFolder second;
+    second.MakeFile(L"z.icc", SrgbBytes());
+    Session session{&form, first.Path(), second.Path()};
+    gSession = &session;
+    SetTimer(nullptr, 0, 0, &RunSession);
+    application.Run();
+
+    Print("main window: " + std::to_string(session.profilesShown) + " profiles shown, " +
+          std::to_string(session.folderSwitches) + " folder switches, closed\n");
+    return 0;
+}
