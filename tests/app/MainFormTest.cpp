@@ -129,6 +129,8 @@ TEST_F(MainWindow, LayoutAt96DpiAndAnEmptyGridAtStart) {
     EXPECT_EQ(WindowEdges(*fForm->Splitter1), (Edges{321, 0, 329, 636}));
     EXPECT_EQ(WindowEdges(Grid()), (Edges{329, 0, 872, 636}));
     EXPECT_EQ(WindowEdges(List()), (Edges{0, 0, 321, 636}));
+    // Rows are sized for small icons: 16, one pixel, and the default spacing.
+    EXPECT_EQ(List().ItemHeight(), 22);
     EXPECT_EQ(Grid().RowCount(), 80);
     EXPECT_EQ(Grid().ColCount(), 2);
     EXPECT_EQ(Grid().FixedCols(), 0);
