@@ -45,6 +45,17 @@ TEST(QvICC, LoadsAFileWhole) {
     ExpectTexts(holder, "Copyright test", "Test description", L"Test description", "CMYK", "Lab ");
 }
 
+TEST(QvICC, LoadsFilesNamedOutsideTheAnsiCodePage) {
+    TempFolder folder;
+    const Bytes profile = FullProfile();
+    for (const std::u16string name : {u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac.icc",
+                                      u"\u6f22\u5b57.icc", u"palette \U0001F3A8.icc"}) {
+        TQvICC holder;
+        holder.LoadFromFile(folder.WriteWide(name, profile));
+        EXPECT_EQ(RawOf(holder), profile);
+    }
+}
+
 TEST(QvICC, MissingFileRaisesAndKeepsTheEarlierProfile) {
     TempFolder folder;
     TQvICC holder;

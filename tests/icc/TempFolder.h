@@ -32,6 +32,14 @@ public:
 
     std::wstring PathOf(const std::string& name) const { return Wide(fPath / name); }
 
+    // As Write, for a name given as UTF-16 (one outside the ANSI code page).
+    std::wstring WriteWide(const std::u16string& name, const Bytes& bytes) const {
+        const auto path = fPath / std::filesystem::path(name);
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return Wide(path);
+    }
+
 private:
     static std::wstring Wide(const std::filesystem::path& path) {
         std::wstring wide;
