@@ -8,22 +8,6 @@
 #include "core/TextConvert.h"
 #include "ui/ExceptionHandling.h"
 
-namespace {
-
-std::wstring MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const EQvException& qvError) {
-        return qvError.Message();
-    } catch (const std::exception& other) {
-        return Utf8ToUtf16(other.what());
-    } catch (...) {
-        return L"Unknown error";
-    }
-}
-
-}  // namespace
-
 std::wstring WithFullStop(std::wstring message) {
     if (!message.empty() && message.back() > L'.') message += L'.';
     return message;
@@ -75,7 +59,7 @@ void TApplication::Dispatch(const MSG& message) {
 }
 
 void TApplication::ShowException(const std::exception_ptr& error) {
-    const std::wstring text = WithFullStop(MessageOf(error));
+    const std::wstring text = WithFullStop(ExceptionMessage(error));
     const UINT flags = MB_OK | MB_ICONERROR;
     if (fMessageBoxHook) {
         fMessageBoxHook(GetActiveWindow(), text, fTitle, flags);

@@ -14,7 +14,9 @@ TExceptionHandler& InstalledHandler() {
     return handler;
 }
 
-std::wstring MessageOf(const std::exception_ptr& error) {
+}  // namespace
+
+std::wstring ExceptionMessage(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const EQvException& qvError) {
@@ -26,8 +28,6 @@ std::wstring MessageOf(const std::exception_ptr& error) {
     }
 }
 
-}  // namespace
-
 TExceptionHandler SetExceptionHandler(TExceptionHandler handler) {
     return std::exchange(InstalledHandler(), std::move(handler));
 }
@@ -38,6 +38,6 @@ void HandleException() {
     if (InstalledHandler()) {
         InstalledHandler()(error);
     } else {
-        MessageBoxW(nullptr, MessageOf(error).c_str(), L"Error", MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, ExceptionMessage(error).c_str(), L"Error", MB_OK | MB_ICONERROR);
     }
 }
