@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include "core/QvException.h"
-#include "core/TextConvert.h"
 #include "ui/ExceptionHandling.h"
 
 std::wstring WithFullStop(std::wstring message) {
