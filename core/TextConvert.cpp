@@ -39,8 +39,6 @@ void AppendUtf16(std::wstring& out, char32_t code) {
     }
 }
 
-bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 #ifndef _WIN32
 // Windows-1252 bytes 0x80 to 0x9F; the five bytes the code page leaves

@@ -13,6 +13,10 @@
 // 8-bit texts are in the ANSI code page: the system's on Windows, and
 // Windows-1252 in the native build, which has no such setting.
 
+// Halves of a UTF-16 surrogate pair, by code unit value.
+constexpr bool IsHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 std::string Utf16ToUtf8(std::wstring_view text);
 std::wstring Utf8ToUtf16(std::string_view text);
 

@@ -13,8 +13,6 @@ void AppendEscape(std::string& out, unsigned unit) {
     out += escape;
 }
 
-bool IsHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 std::string AnsiJsonString(const std::string& text) { return JsonString(AnsiToUtf16(text)); }
 

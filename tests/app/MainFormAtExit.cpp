@@ -6,9 +6,6 @@
 
 #include <windows.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "app/MainForm.h"
@@ -17,8 +14,10 @@
 #include "filelist/FileListBox.h"
 #include "icc/ProfileBuilder.h"
 #include "icc/QvICC.h"
+#include "icc/TempFolder.h"
 #include "ui/Application.h"
 #include "ui/LeakReport.h"
+#include "ui/ListBoxClick.h"
 #include "ui/StringGrid.h"
 
 namespace {
@@ -30,41 +29,16 @@ void Print(const std::string& utf8) {
 
 void PrintReport(const std::wstring& text) { Print(Utf16ToUtf8(text)); }
 
-// A folder of its own in the temporary folder, removed with its files.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        fPath = std::filesystem::temp_directory_path() / ("chromadex-atexit-" + std::to_string(random()));
-        std::filesystem::create_directories(fPath);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(fPath, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::wstring Path() const { return fPath.wstring(); }
-    void MakeFile(const wchar_t* name, const std::string& bytes) const {
-        std::ofstream(fPath / name, std::ios::binary) << bytes;
-    }
-
-private:
-    std::filesystem::path fPath;
-};
-
-std::string SrgbBytes() {
+Bytes SrgbBytes() {
     TQvICC profile;
     profile.Assign_sRGBProfile();
     TMemoryStream stream;
     profile.SaveToStream(stream);
-    return {stream.Bytes().begin(), stream.Bytes().end()};
+    return stream.Bytes();
 }
 
-std::string PressBytes() {
-    const Bytes bytes = ProfileBuilder().ColorSpaces("CMYK", "Lab ").Tag("desc", DescElement("Press", u"Presse")).Build();
-    return {bytes.begin(), bytes.end()};
+Bytes PressBytes() {
+    return ProfileBuilder().ColorSpaces("CMYK", "Lab ").Tag("desc", DescElement("Press", u"Presse")).Build();
 }
 
 struct Session {
@@ -76,14 +50,6 @@ struct Session {
 };
 Session* gSession = nullptr;
 
-// A click in the middle of the row, through the list's mouse handling.
-void ClickRow(TQvFileListBox& list, int index) {
-    const RECT row = list.ItemRect(index);
-    const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
-    SendMessageW(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(list.Handle(), WM_LBUTTONUP, 0, at);
-}
-
 void CALLBACK RunSession(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     Session& session = *gSession;
@@ -91,7 +57,7 @@ void CALLBACK RunSession(HWND, UINT, UINT_PTR timer, DWORD) {
     for (int round = 0; round < 3; ++round) {
         list.SetFolder(session.first);
         for (int row = 0; row < list.Count(); ++row) {
-            ClickRow(list, row);
+            ClickListRow(list, row);
             if (!session.form->StringGrid1->Cells(1, 4).empty()) ++session.profilesShown;
         }
         list.SetFolder(session.second);
@@ -115,10 +81,10 @@ int main() {
     TMainForm& form = application.CreateForm<TMainForm>();
 
     const TempFolder first;
-    first.MakeFile(L"a.icc", SrgbBytes());
-    first.MakeFile(L"b.icc", PressBytes());
+    first.Write("a.icc", SrgbBytes());
+    first.Write("b.icc", PressBytes());
     const TempFolder second;
-    second.MakeFile(L"z.icc", SrgbBytes());
+    second.Write("z.icc", SrgbBytes());
     Session session{&form, first.Path(), second.Path()};
     gSession = &session;
     SetTimer(nullptr, 0, 0, &RunSession);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/ListBoxClick.h"
+
 #include <iostream>
 #include <memory>
 #include <string>
@@ -84,10 +86,7 @@ protected:
     // A click in the middle of the row: the list box's own mouse handling
     // selects it and reports LBN_SELCHANGE, which raises OnSelectionChange.
     void ClickRow(int index) {
-        const RECT row = List().ItemRect(index);
-        const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
-        SendMessageW(List().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageW(List().Handle(), WM_LBUTTONUP, 0, at);
+        ClickListRow(List(), index);
     }
 
     std::unique_ptr<TMainForm> fForm;

@@ -14,6 +14,7 @@
 #include "shell/ShellTestSupport.h"
 #include "ui/Application.h"
 #include "ui/LayoutAssertions.h"
+#include "ui/ListBoxClick.h"
 #include "ui/MessagePump.h"
 #include "ui/Panel.h"
 #include "ui/Splitter.h"
@@ -87,10 +88,7 @@ protected:
 
     // A real click in the middle of the row, through the list's mouse handling.
     void ClickRow(int index) {
-        const RECT row = List().ItemRect(index);
-        const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
-        SendMessageW(List().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageW(List().Handle(), WM_LBUTTONUP, 0, at);
+        ClickListRow(List(), index);
         PumpMessagesUntil([] { return false; }, 50);
     }
 

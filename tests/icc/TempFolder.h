@@ -30,6 +30,7 @@ public:
         return Wide(path);
     }
 
+    std::wstring Path() const { return Wide(fPath); }
     std::wstring PathOf(const std::string& name) const { return Wide(fPath / name); }
 
     // As Write, for a name given as UTF-16 (one outside the ANSI code page).

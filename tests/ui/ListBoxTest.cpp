@@ -7,6 +7,7 @@
 
 #include "core/QvException.h"
 #include "ui/Form.h"
+#include "ui/ListBoxClick.h"
 #include "ui/MessagePump.h"
 
 namespace {
@@ -47,10 +48,7 @@ struct ListForm {
 
     // A real click in the middle of the row, through the list's mouse handling.
     void ClickRow(int index) {
-        const RECT row = list.ItemRect(index);
-        const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
-        SendMessageW(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageW(list.Handle(), WM_LBUTTONUP, 0, at);
+        ClickListRow(list, index);
         PumpMessagesUntil([] { return false; }, 50);
     }
 };
