@@ -14,6 +14,7 @@ void TControl::SetParent(TWinControl* AParent) {
     if (fParent) fParent->RemoveControl(*this);
     fParent = AParent;
     if (fParent) fParent->InsertControl(*this);
+    UpdateShowing();
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -41,6 +42,14 @@ void TControl::SetVisible(bool value) {
     fVisible = value;
     VisibleChanged();
     RequestParentAlign();
+    UpdateShowing();
+}
+
+void TControl::UpdateShowing() {
+    const bool showing = fVisible && (fParent ? fParent->fShowing : ShownWithoutParent());
+    if (showing == fShowing) return;
+    fShowing = showing;
+    ShowingChanged();
 }
 
 const TFont& TControl::Font() const {

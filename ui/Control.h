@@ -49,6 +49,9 @@ public:
 
     bool Visible() const { return fVisible; }
     void SetVisible(bool value);
+    // Whether the control is really shown: it and its parents are visible,
+    // up to a top-level window that is on the screen.
+    bool Showing() const { return fShowing; }
 
     // The control's own font, else its parent's, else DefaultFont().
     const TFont& Font() const;
@@ -72,6 +75,13 @@ protected:
     // Called after the bounds changed; the parent is realigned afterwards.
     virtual void BoundsChanged() {}
     virtual void VisibleChanged() {}
+    // Called whenever Showing changes, on a parent before its children.
+    virtual void ShowingChanged() {}
+    // Works Showing out again, for this control and those below it; a
+    // top-level window calls it when it has been shown or hidden.
+    virtual void UpdateShowing();
+    // Whether a control without a parent is on the screen.
+    virtual bool ShownWithoutParent() const { return false; }
     // Called when the font the control uses changed, its own or inherited.
     virtual void FontChanged() {}
     virtual void ColorChanged() {}
@@ -91,6 +101,7 @@ private:
     int fHeight = 0;
     TAlign fAlign = TAlign::alNone;
     bool fVisible = true;
+    bool fShowing = false;
     std::optional<TFont> fFont;
     std::optional<TColor> fColor;
     UniqueBrush fBrush;

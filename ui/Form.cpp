@@ -88,6 +88,8 @@ void TForm::VisibleChanged() {
     } else if (HandleAllocated()) {
         ShowWindow(Handle(), SW_HIDE);
     }
+    // Also at the end of loading, where a form loaded as visible is shown.
+    UpdateShowing();
 }
 
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -54,8 +54,12 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), fControlId(Next
 
 TWinControl::~TWinControl() {
     DestroyHandle();
-    // Children live on (their owner frees them) but lose this parent.
-    for (TControl* control : fControls) control->fParent = nullptr;
+    // Children live on (their owner frees them) but lose this parent; they
+    // are not told, as this one is half destroyed.
+    for (TControl* control : fControls) {
+        control->fParent = nullptr;
+        control->fShowing = false;
+    }
 }
 
 void TWinControl::HandleNeeded() {
@@ -394,6 +398,19 @@ void TWinControl::BoundsChanged() {
 void TWinControl::VisibleChanged() {
     if (fWindow) ShowWindow(fWindow.Get(), Visible() ? SW_SHOWNA : SW_HIDE);
 }
+
+void TWinControl::UpdateShowing() {
+    const bool before = Showing();
+    TControl::UpdateShowing();
+    if (Showing() == before) return;
+    // A child's handler may add or remove controls: only those still here are told.
+    const std::vector<TControl*> children = fControls;
+    for (TControl* control : children) {
+        if (std::find(fControls.begin(), fControls.end(), control) != fControls.end()) control->UpdateShowing();
+    }
+}
+
+bool TWinControl::ShownWithoutParent() const { return fWindow && IsWindowVisible(fWindow.Get()); }
 
 void TWinControl::FontChanged() {
     if (fWindow) SendMessageW(fWindow.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);

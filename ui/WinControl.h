@@ -84,6 +84,8 @@ protected:
     void Loaded() override;
     void BoundsChanged() override;
     void VisibleChanged() override;
+    void UpdateShowing() override;
+    bool ShownWithoutParent() const override;
     void FontChanged() override;
     void ColorChanged() override;
 

@@ -1,0 +1,288 @@
+#pragma once
+
+// The system tree view control with its items as node objects.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/WinControl.h"
+
+class TCustomTreeView;
+class TTreeNodes;
+
+// One item of a tree view. The node object is the item's store (text,
+// images, children, the expand-button flag, the open state); while the
+// control has a window, the node mirrors itself into one window item, and
+// when the window is made again every node is put back into it.
+//
+// Nodes are made only by their tree's node factory (CreateNode) through
+// TTreeNodes, and owned by their parent node or, at the top level, by
+// TTreeNodes; Delete frees a node and everything below it.
+class TTreeNode {
+public:
+    explicit TTreeNode(TTreeNodes& AOwner);
+    virtual ~TTreeNode();
+    TTreeNode(const TTreeNode&) = delete;
+    TTreeNode& operator=(const TTreeNode&) = delete;
+
+    TTreeNodes& Owner() const { return fOwner; }
+    TCustomTreeView& TreeView() const;
+    TTreeNode* Parent() const { return fParent; }
+    // 0 for a top-level node.
+    int Level() const;
+    // The position among the siblings.
+    int Index() const;
+
+    int Count() const { return static_cast<int>(fChildren.size()); }
+    TTreeNode& Item(int index) const { return *fChildren[static_cast<std::size_t>(index)]; }
+    TTreeNode* GetFirstChild() const;
+    TTreeNode* GetLastChild() const;
+    TTreeNode* GetNextSibling() const;
+    TTreeNode* GetPrevSibling() const;
+
+    const std::wstring& Text() const { return fText; }
+    void SetText(std::wstring value);
+    int ImageIndex() const { return fImageIndex; }
+    void SetImageIndex(int value);
+    int SelectedIndex() const { return fSelectedIndex; }
+    void SetSelectedIndex(int value);
+    // The overlay image, 0-based; -1 for none.
+    int OverlayIndex() const { return fOverlayIndex; }
+    void SetOverlayIndex(int value);
+
+    // Whether the control shows an expand button, children or not. Adding
+    // the first child sets it; deleting the last one clears it and closes
+    // the node.
+    bool HasChildren() const { return fHasChildren; }
+    void SetHasChildren(bool value);
+
+    // The open state in the control. Opening asks the tree's CanExpand
+    // first (which may fill the node), closing its CanCollapse; either may
+    // refuse. They are asked at every opening and closing, by program or by
+    // the user. Opening a node without children changes nothing; without
+    // the button nobody is asked.
+    bool Expanded() const { return fExpanded; }
+    void SetExpanded(bool value);
+    void Expand(bool Recurse);
+    void Collapse(bool Recurse);
+
+    bool Selected() const;
+    void SetSelected(bool value);
+    // Opens the ancestors and scrolls the node into view.
+    void MakeVisible();
+
+    // Frees this node and its subtree (the node object is gone afterwards).
+    // When the selection was among them, the control's new selection is
+    // reported through Change once they are out of the store.
+    void Delete();
+    void DeleteChildren();
+
+    // Orders the children with `compare` (negative: a before b), stably; with
+    // Recurse, the children's children too.
+    using TCompare = std::function<int(TTreeNode& a, TTreeNode& b)>;
+    void CustomSort(const TCompare& compare, bool Recurse);
+
+    // The window item; null while the control has no window.
+    HTREEITEM ItemId() const { return fItemId; }
+    // The item's state bits under `mask` (TVIS_ flags) as the control holds
+    // them; false when there is no window or the control does not answer.
+    bool GetState(UINT mask, UINT& state) const;
+    // Writes the state bits under `mask`; false without a window or on failure.
+    bool SetState(UINT mask, UINT state);
+
+private:
+    friend class TTreeNodes;
+    friend class TCustomTreeView;
+
+    // The vector that holds this node: the parent's children or the top level.
+    std::vector<std::unique_ptr<TTreeNode>>& Siblings() const;
+    // Whether `node` is this node or lies below it.
+    bool Contains(const TTreeNode* node) const;
+    // Writes the fields under `mask` (TVIF_ flags) of `item` into the window item.
+    void UpdateItem(TVITEMW item);
+    // Opens or closes the window item without asking the tree again.
+    void ExpandItem(UINT action);
+
+    TTreeNodes& fOwner;
+    TTreeNode* fParent = nullptr;
+    std::vector<std::unique_ptr<TTreeNode>> fChildren;
+    HTREEITEM fItemId = nullptr;
+    std::wstring fText;
+    int fImageIndex = -1;
+    int fSelectedIndex = -1;
+    int fOverlayIndex = -1;
+    bool fHasChildren = false;
+    bool fExpanded = false;
+    // Where Index last found the node; checked before it is trusted, so
+    // walking siblings stays linear after insertions and deletions.
+    mutable std::size_t fIndexHint = 0;
+};
+
+// The nodes of one tree view: adding, deleting and update batches.
+class TTreeNodes {
+public:
+    explicit TTreeNodes(TCustomTreeView& AOwner);
+    ~TTreeNodes();
+    TTreeNodes(const TTreeNodes&) = delete;
+    TTreeNodes& operator=(const TTreeNodes&) = delete;
+
+    TCustomTreeView& Owner() const { return fOwner; }
+
+    // A new last top-level node (Parent null) or last child of `Parent`,
+    // made by the tree's CreateNode. The control's window is made first if
+    // it has none.
+    TTreeNode& AddChild(TTreeNode* Parent, const std::wstring& Text);
+
+    // The top-level nodes.
+    int TopCount() const { return static_cast<int>(fTopNodes.size()); }
+    TTreeNode& TopItem(int index) const { return *fTopNodes[static_cast<std::size_t>(index)]; }
+    TTreeNode* GetFirstNode() const;
+    // Every node of the tree.
+    int Count() const;
+
+    // Frees every node, reporting no selection change.
+    void Clear();
+
+    // Suspends the control's redrawing until the matching EndUpdate, which
+    // repaints once. Batches nest.
+    void BeginUpdate();
+    void EndUpdate();
+    bool Updating() const { return fUpdateCount > 0; }
+
+private:
+    friend class TTreeNode;
+    friend class TCustomTreeView;
+
+    // Reports through Change a selection that nodes being removed take with
+    // them, once they are out of the store.
+    class SelectionWatch {
+    public:
+        explicit SelectionWatch(TCustomTreeView& tree);
+        void Removing(const TTreeNode& node);
+        void Report();
+
+    private:
+        TCustomTreeView& fTree;
+        TTreeNode* fBefore;
+        bool fGone = false;
+    };
+
+    // Frees `node` and its subtree and reports where the selection went.
+    void DeleteNode(TTreeNode& node);
+    // Takes `node` (and its subtree) out of the window and the store, then frees it.
+    void RemoveNode(TTreeNode& node);
+
+    TCustomTreeView& fOwner;
+    std::vector<std::unique_ptr<TTreeNode>> fTopNodes;
+    int fUpdateCount = 0;
+};
+
+using TTVChangedEvent = std::function<void(TComponent& Sender, TTreeNode* Node)>;
+using TTVExpandingEvent = std::function<void(TComponent& Sender, TTreeNode& Node, bool& AllowExpansion)>;
+using TTVCollapsingEvent = std::function<void(TComponent& Sender, TTreeNode& Node, bool& AllowCollapse)>;
+
+// The system tree view (WC_TREEVIEW). Style properties re-create the window,
+// keeping the nodes, their open state and the selection.
+class TCustomTreeView : public TWinControl {
+public:
+    explicit TCustomTreeView(TComponent* AOwner);
+    ~TCustomTreeView() override;
+
+    TTreeNodes& Items() { return fItems; }
+    const TTreeNodes& Items() const { return fItems; }
+
+    TTreeNode* Selected() const;
+    // Selects `Node` (null clears the selection); the control reports the
+    // change through Change as for a selection by the user.
+    void SetSelected(TTreeNode* Node);
+    // The node at a point of the client area, or null.
+    TTreeNode* GetNodeAt(int X, int Y) const;
+
+    bool ShowButtons() const { return fShowButtons; }
+    void SetShowButtons(bool value);
+    bool ShowLines() const { return fShowLines; }
+    void SetShowLines(bool value);
+    bool ShowRoot() const { return fShowRoot; }
+    void SetShowRoot(bool value);
+    bool ReadOnly() const { return fReadOnly; }
+    void SetReadOnly(bool value);
+    bool HideSelection() const { return fHideSelection; }
+    void SetHideSelection(bool value);
+    // A right click selects the node under the mouse.
+    bool RightClickSelect() const { return fRightClickSelect; }
+    void SetRightClickSelect(bool value);
+
+    // The indentation of each level in pixels. Writing it needs the window,
+    // so it makes the window (and its parents') when there is none yet.
+    int Indent() const;
+    void SetIndent(int value);
+    // The height of every item in pixels, as the control has it.
+    int ItemHeight() const;
+    void SetItemHeight(int value);
+
+    // The normal image list; the control only uses it, it is never destroyed
+    // through the tree. Null for none.
+    HIMAGELIST Images() const { return fImages; }
+    void SetImages(HIMAGELIST value);
+
+    TTVChangedEvent OnChange;
+    TTVExpandingEvent OnExpanding;
+    TTVCollapsingEvent OnCollapsing;
+
+protected:
+    friend class TTreeNode;
+    friend class TTreeNodes;
+
+    // The node factory: every node of the tree is made here.
+    virtual std::unique_ptr<TTreeNode> CreateNode();
+    // Asked before a node opens; by default OnExpanding decides.
+    virtual bool CanExpand(TTreeNode& Node);
+    // Asked before a node closes; by default OnCollapsing decides.
+    virtual bool CanCollapse(TTreeNode& Node);
+    // The selection changed to `Node` (null for none); by default raises
+    // OnChange. Never called with a node being deleted, nor while the
+    // window is made again (the selection is put back as it was).
+    virtual void Change(TTreeNode* Node);
+
+    void CreateParams(TCreateParams& Params) const override;
+    void CreateWnd() override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    TTreeNode* NodeFromItem(HTREEITEM item) const;
+    // Puts `node` and its subtree into the window, with their open state.
+    void InsertItems(TTreeNode& node);
+    void RestoreItems();
+    LRESULT Notify(NMHDR& header);
+    // The answer to TVN_ITEMEXPANDING: TRUE refuses.
+    LRESULT ItemExpanding(TTreeNode& node, UINT action);
+
+    TTreeNodes fItems;
+    // While positive, the control's selection changes are not reported.
+    int fQuiet = 0;
+    // The window is being destroyed: its notifications are not reported.
+    bool fWindowGoing = false;
+    // Open states are being put back into a new window: nothing is asked.
+    bool fRestoring = false;
+    // The node whose opening or closing the tree has already allowed.
+    TTreeNode* fAllowed = nullptr;
+    // The selection while there is no window.
+    TTreeNode* fSavedSelection = nullptr;
+    bool fIndentSet = false;
+    bool fShowButtons = true;
+    bool fShowLines = true;
+    bool fShowRoot = true;
+    bool fReadOnly = false;
+    bool fHideSelection = true;
+    bool fRightClickSelect = false;
+    int fIndent = 19;
+    int fItemHeight = 0;
+    HIMAGELIST fImages = nullptr;
+};
