@@ -1,6 +1,9 @@
 #include "filelist/FileListBox.h"
 
 #include <windows.h>
+#include <windowsx.h>
+
+#include <shlobj.h>
 
 #include <algorithm>
 #include <exception>
@@ -11,37 +14,15 @@
 #include "filelist/DirContent.h"
 #include "filelist/FileListPaths.h"
 #include "filelist/FileTest.h"
+#include "shell/ContextMenu.h"
 #include "shell/FolderWatch.h"
 #include "shell/SpecialFolders.h"
-#include "ui/Scaling.h"
+#include "shell/Thumbnail.h"
 
 namespace {
 
 // Sent after the parent has handled a change of resolution.
 constexpr UINT WmDpiChangedAfterParent = 0x02E3;
-
-// The system image list size classes and the height of their icons.
-constexpr int NoSizeClass = -1;
-constexpr int LargeSizeClass = 0;
-constexpr int SmallSizeClass = 1;
-constexpr int ExtraLargeSizeClass = 2;
-
-int IconHeightOf(int sizeClass) {
-    switch (sizeClass) {
-        case SmallSizeClass:
-            return 16;
-        case ExtraLargeSizeClass:
-            return 48;
-        default:
-            return 32;
-    }
-}
-
-// The name without its extension, unless the extension is the whole name.
-std::wstring WithoutExtension(const std::wstring& name) {
-    const std::size_t dot = name.rfind(L'.');
-    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
-}
 
 }  // namespace
 
@@ -55,13 +36,14 @@ TQvFileListBox::TQvFileListBox(TComponent* AOwner) : TListBox(AOwner) {
     fFolder = current;
     SetSorted(true);
     SetStyle(TListBoxStyle::lbOwnerDrawFixed);
-    UpdateRowHeight(true);
+    UpdateImageList(true);
 }
 
 TQvFileListBox::~TQvFileListBox() {
     // The watcher stops before the window goes, so that no change arrives
     // for a list being destroyed.
     fFolderMonitor.reset();
+    fImageList.reset();
     DestroyHandle();
 }
 
@@ -120,30 +102,37 @@ void TQvFileListBox::SetAutoRefresh(bool value) {
 void TQvFileListBox::SetShowIcons(bool value) {
     if (value == fShowIcons) return;
     fShowIcons = value;
-    UpdateRowHeight(true);
+    UpdateImageList(true);
+    Repaint();
 }
 
 void TQvFileListBox::SetShowThumbnails(bool value) {
     if (value == fShowThumbs) return;
     fShowThumbs = value;
-    UpdateRowHeight(true);
+    UpdateImageList(true);
+    Repaint();
 }
 
 void TQvFileListBox::SetIconSize(TQvIconSize value) {
     fIconSize = value;
-    UpdateRowHeight(false);
+    UpdateImageList(false);
+    Repaint();
 }
 
 void TQvFileListBox::SetShowFileExtensions(bool value) {
     if (value == fShowFileExtensions) return;
     fShowFileExtensions = value;
-    if (HandleAllocated()) InvalidateRect(WindowHandle(), nullptr, TRUE);
+    Repaint();
 }
 
 void TQvFileListBox::SetSpacing(int value) {
     if (value == fSpacing) return;
     fSpacing = value;
-    UpdateRowHeight(true);
+    UpdateImageList(true);
+}
+
+void TQvFileListBox::Repaint() {
+    if (HandleAllocated()) InvalidateRect(WindowHandle(), nullptr, TRUE);
 }
 
 namespace {
@@ -321,56 +310,81 @@ bool TQvFileListBox::AddChangedEntry(const std::wstring& name) {
     return true;
 }
 
-void TQvFileListBox::UpdateRowHeight(bool ForceHeight) {
-    int sizeClass = NoSizeClass;
-    if (fShowIcons || fShowThumbs) {
-        const double dpiScale = static_cast<double>(WindowDpi(WindowHandle())) / DesignDpi;
-        if (fIconSize == TQvIconSize::icoExtraLarge) {
-            sizeClass = ExtraLargeSizeClass;
-        } else if (fIconSize == TQvIconSize::icoSmall && dpiScale < 2.0) {
-            sizeClass = SmallSizeClass;
-        } else {
-            sizeClass = LargeSizeClass;
-        }
-    }
-    const bool changed = sizeClass != fImageListSize;
-    if (changed && sizeClass != NoSizeClass) fImageListSize = sizeClass;
-    if (!changed && !ForceHeight) return;
-    const UniqueScreenDC screen(GetDC(nullptr));
-    TEXTMETRICW metrics{};
-    {
-        const SelectedObject font(screen.Get(), Font().Handle());
-        GetTextMetricsW(screen.Get(), &metrics);
-    }
-    int height = metrics.tmAscent + metrics.tmDescent;
-    if (sizeClass != NoSizeClass) height = std::max(height, IconHeightOf(sizeClass) + 1);
-    SetItemHeight(height + fSpacing);
-}
-
-void TQvFileListBox::DrawItem(int Index, const RECT& Rect, UINT /*State*/, const TListBoxCanvas& Canvas) {
-    FillRect(Canvas.DC, &Rect, Canvas.Brush);
-    if (!IsWindowEnabled(WindowHandle())) SetTextColor(Canvas.DC, GetSysColor(COLOR_GRAYTEXT));
-    std::wstring text = Items(Index);
-    if (!fShowFileExtensions) text = WithoutExtension(text);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(Canvas.DC, &metrics);
-    const int y = Rect.top + (Rect.bottom - Rect.top - metrics.tmHeight) / 2;
-    TextOutW(Canvas.DC, Rect.left + 4, y, text.c_str(), static_cast<int>(text.size()));
-}
-
 void TQvFileListBox::CreateWnd() {
     // The font is the parent's by now, and the height is set after creation.
-    UpdateRowHeight(true);
+    UpdateImageList(true);
     TListBox::CreateWnd();
     Update();
 }
 
 void TQvFileListBox::FontChanged() {
     TListBox::FontChanged();
-    UpdateRowHeight(true);
+    UpdateImageList(true);
+}
+
+void TQvFileListBox::ChangeScale(int newDpi, int oldDpi) {
+    // Stored first: a font of the list's own, scaled below, sizes the rows
+    // at the new scale.
+    fPixelsPerInch = newDpi;
+    TListBox::ChangeScale(newDpi, oldDpi);
+    // An inherited font was scaled before this, at the old scale; and a
+    // window made on a screen of another resolution is scaled without any
+    // WM_DPICHANGED_AFTERPARENT.
+    UpdateImageList(false);
 }
 
 LRESULT TQvFileListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WmDpiChangedAfterParent) UpdateRowHeight(false);
+    switch (message) {
+        case WmDpiChangedAfterParent:
+            UpdateImageList(false);
+            break;
+        case WM_RBUTTONDOWN: {
+            const LRESULT result = TListBox::WndProc(message, wParam, lParam);
+            SelectForContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return result;
+        }
+        case WM_RBUTTONUP: {
+            const LRESULT result = TListBox::WndProc(message, wParam, lParam);
+            // This library has no popup menu component of its own, so none
+            // can be assigned to take the shell menu's place.
+            if (fPopupMenuUseSystem) PopupSystemMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), CMF_EXPLORE);
+            return result;
+        }
+        default:
+            break;
+    }
     return TListBox::WndProc(message, wParam, lParam);
+}
+
+void TQvFileListBox::SelectForContextMenu(POINT at) {
+    const int index = ItemAtPos(at);
+    if (index < 0 || Selected(index)) return;
+    if (MultiSelect()) {
+        const int count = Count();
+        for (int other = 0; other < count; ++other) {
+            if (Selected(other)) SetSelected(other, false);
+        }
+        SetSelected(index, true);
+    }
+    // Programmatic selection raises no event: the next click reports it.
+    SetItemIndex(index);
+}
+
+void TQvFileListBox::PopupSystemMenu(int X, int Y, UINT Flags) {
+    std::vector<std::wstring> paths;
+    SelectedFilenames(paths);
+    // Whether the menu could be shown is not the list's concern: the shell
+    // reports its own failures.
+    ShowShellContextMenu(paths, X, Y, Flags);
+}
+
+std::optional<FileIcon> TQvFileListBox::QueryFileIcon(const std::wstring& path) { return FileIconIndex(path); }
+
+bool TQvFileListBox::QueryThumbnail(const std::wstring& path, QvBitmap& image, int width, bool keep32, int height) {
+    return ShellThumbnailToImage(path, image, width, keep32, height);
+}
+
+bool TQvFileListBox::ShowShellContextMenu(const std::vector<std::wstring>& paths, int x, int y, UINT flags) {
+    // No verb handler: the shell carries out whatever is chosen.
+    return PopupShellContextMenu(Handle(), paths, x, y, flags, nullptr);
 }

@@ -3,13 +3,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/QvBitmap.h"
 #include "filelist/FileTypeFilter.h"
+#include "shell/SystemIcons.h"
 #include "shell/WatchTypes.h"
+#include "ui/ImageList.h"
 #include "ui/ListBox.h"
+#include "ui/Scaling.h"
 
 class FileTest;
 class TQvDirContent;
@@ -56,8 +61,9 @@ public:
     bool AutoRefresh() const { return fAutoRefresh; }
     void SetAutoRefresh(bool value);
 
-    // How rows look; icons and thumbnails are not drawn yet, but the row
-    // height already makes room for them.
+    // How rows look: the shell's icon (or, for images, a thumbnail) before
+    // the name, and the extra height of every row. Thumbnails are shown only
+    // while icons are.
     bool ShowIcons() const { return fShowIcons; }
     void SetShowIcons(bool value);
     bool ShowThumbnails() const { return fShowThumbs; }
@@ -68,6 +74,18 @@ public:
     void SetShowFileExtensions(bool value);
     int Spacing() const { return fSpacing; }
     void SetSpacing(int value);
+    // Whether releasing the right button shows the shell's context menu of
+    // the selected files.
+    bool PopupMenuUseSystem() const { return fPopupMenuUseSystem; }
+    void SetPopupMenuUseSystem(bool value) { fPopupMenuUseSystem = value; }
+    // The wrapper over the system image list that rows are drawn with; null
+    // while none could be had. It belongs to the list and cannot be
+    // replaced; the system list itself is shared and never destroyed.
+    const TImageList* ImageList() const { return fImageList.get(); }
+
+    // Shows the shell's context menu of the selected files at the client
+    // point (X, Y) with the CMF_ `Flags`; the shell runs the chosen command.
+    void PopupSystemMenu(int X, int Y, UINT Flags);
 
     // Re-reads the folder.
     void Update();
@@ -90,6 +108,8 @@ public:
     TNotifyEvent OnSelectionChange;
     TQvAutoRefreshEvent OnAutoRefresh;
 
+    void ChangeScale(int newDpi, int oldDpi) override;
+
 protected:
     void Click() override;
     void DrawItem(int Index, const RECT& Rect, UINT State, const TListBoxCanvas& Canvas) override;
@@ -98,6 +118,15 @@ protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void DoSelectionChange();
+    // Brings the image list's size class and, when it changed or when
+    // `ForceHeight`, the row height up to date.
+    void UpdateImageList(bool ForceHeight);
+
+    // The shell's part in drawing a row and in the context menu; tests
+    // stand in for the shell here.
+    virtual std::optional<FileIcon> QueryFileIcon(const std::wstring& path);
+    virtual bool QueryThumbnail(const std::wstring& path, QvBitmap& image, int width, bool keep32, int height);
+    virtual bool ShowShellContextMenu(const std::vector<std::wstring>& paths, int x, int y, UINT flags);
 
 private:
     // Reads the folder into `names`, asking OnImageAdd about each entry.
@@ -109,8 +138,24 @@ private:
     void FolderChanged(TWatchAction Action, const std::wstring& FileName);
     // Lists an entry the watcher reported if a refill would list it.
     bool AddChangedEntry(const std::wstring& name);
-    // The row height for the font, the icon size and Spacing.
-    void UpdateRowHeight(bool ForceHeight);
+    // Invalidates the rows, when there is a window.
+    void Repaint();
+    // The size class that the settings and the scale ask for; -1 for none.
+    int WantedSizeClass() const;
+    // The row height for the font, the image list and Spacing.
+    void ApplyRowHeight();
+    // A right-button press selects the item under the mouse alone unless
+    // it is selected already; no selection change is raised.
+    void SelectForContextMenu(POINT at);
+
+    // The layouts of a row; see FileListBoxDraw.cpp.
+    void StartRow(const RECT& Rect, const TListBoxCanvas& Canvas) const;
+    // Draws the icon or thumbnail layout; false when the row is to be drawn
+    // as text instead. Raises when the image list cannot draw.
+    bool DrawImageRow(const std::wstring& full, const std::wstring& text, const RECT& Rect,
+                      const TListBoxCanvas& Canvas);
+    void DrawImageText(const std::wstring& text, const RECT& Rect, const TListBoxCanvas& Canvas) const;
+    void DrawTextRow(const std::wstring& text, const RECT& Rect, const TListBoxCanvas& Canvas) const;
 
     std::wstring fFolder;
     std::wstring fFileTypesMask;
@@ -123,9 +168,13 @@ private:
     bool fShowHiddenFiles = false;
     bool fShowFolders = false;
     int fSpacing = 5;
-    // The icon size class the rows are sized for; -1 before the first sizing.
+    std::unique_ptr<TImageList> fImageList;
+    // The system image list size class fImageList holds; -1 before the first.
     int fImageListSize = -1;
     bool fShowFileExtensions = true;
+    bool fPopupMenuUseSystem = false;
     bool fAutoRefresh = false;
     std::unique_ptr<TQvFolderWatch> fFolderMonitor;
+    // The resolution the control's sizes are for, as its form scaled it.
+    int fPixelsPerInch = DesignDpi;
 };

@@ -362,6 +362,8 @@ TEST(FileListBox, RowsShowTheNameWithOrWithoutItsExtension) {
     ListForm f;
     f.list.SetFileTypes(TQvFolderFileTypes::qvfAllFiles);
     f.list.SetShowHiddenFiles(true);
+    // The text layout: the name alone.
+    f.list.SetShowIcons(false);
     f.form.HandleNeeded();
     f.list.SetFolder(folder.Path());
     ASSERT_EQ(ItemsOf(f.list), (std::vector<std::wstring>{L".profile", L"profile.icc"}));
@@ -386,6 +388,8 @@ TEST(FileListBox, RowsShowTheNameWithOrWithoutItsExtension) {
     EXPECT_EQ(dotWithout, dotWith);
     // The item keeps its extension.
     EXPECT_EQ(f.list.Filenames(1), folder.PathOf(L"profile.icc"));
+    f.list.SetSelectedFilename(L"profile.icc");
+    EXPECT_EQ(f.list.SelectedFilename(), folder.PathOf(L"profile.icc"));
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+// A file list whose shell queries a test can script and watch. A query
+// without a script goes to the real shell.
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "filelist/FileListBox.h"
+
+class ScriptedFileList : public TQvFileListBox {
+public:
+    using TQvFileListBox::TQvFileListBox;
+
+    struct ThumbnailRequest {
+        std::wstring path;
+        int width;
+        bool keep32;
+        int height;
+    };
+    struct MenuCall {
+        std::vector<std::wstring> paths;
+        int x;
+        int y;
+        UINT flags;
+    };
+
+    std::function<std::optional<FileIcon>(const std::wstring& path)> iconOf;
+    std::function<bool(const std::wstring& path, QvBitmap& image)> thumbnailOf;
+    // Off: context menus are recorded, never shown.
+    bool showRealMenu = false;
+
+    std::vector<std::wstring> iconRequests;
+    std::vector<ThumbnailRequest> thumbnailRequests;
+    std::vector<MenuCall> menuCalls;
+
+protected:
+    std::optional<FileIcon> QueryFileIcon(const std::wstring& path) override {
+        iconRequests.push_back(path);
+        return iconOf ? iconOf(path) : TQvFileListBox::QueryFileIcon(path);
+    }
+
+    bool QueryThumbnail(const std::wstring& path, QvBitmap& image, int width, bool keep32, int height) override {
+        thumbnailRequests.push_back({path, width, keep32, height});
+        return thumbnailOf ? thumbnailOf(path, image)
+                           : TQvFileListBox::QueryThumbnail(path, image, width, keep32, height);
+    }
+
+    bool ShowShellContextMenu(const std::vector<std::wstring>& paths, int x, int y, UINT flags) override {
+        menuCalls.push_back({paths, x, y, flags});
+        return showRealMenu && TQvFileListBox::ShowShellContextMenu(paths, x, y, flags);
+    }
+};
