@@ -1,0 +1,211 @@
+#pragma once
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/ComPtr.h"
+#include "foldertree/FolderNode.h"
+#include "foldertree/FolderTreeTypes.h"
+#include "shell/Attributes.h"
+#include "shell/PidlView.h"
+#include "shell/UniquePidl.h"
+#include "ui/TreeView.h"
+
+class TQvFileListBox;
+
+// Raised for each file-system folder before it is shown; Allow false hides it.
+using TOnAddItemEvent = std::function<void(TComponent& Sender, const std::wstring& Path, TQvAttributes Attributes,
+                                           int DescriptionID, bool& Allow)>;
+// Raised when the selected folder changed, once start-up has finished.
+using TOnFolderChangeEvent = std::function<void(TComponent& Sender, const std::wstring& Path, TQvFolderNode* Node)>;
+// Raised when a node's check box changed.
+using TOnCheckBoxChangedEvent = std::function<void(TComponent& Sender, TQvFolderNode& Node, bool NewState)>;
+
+// What SelectedFolder gives: the selected node's data, or empty strings, no
+// lists, no interfaces, an empty set and -1 without a selection. The lists
+// belong to the node.
+struct TQvFolderInfo {
+    std::wstring Name;
+    std::wstring Path;
+    std::wstring PathEx;
+    LPCITEMIDLIST RelativeIDL = nullptr;
+    LPCITEMIDLIST AbsoluteIDL = nullptr;
+    ComPtr<IShellFolder> ShellFolder;
+    ComPtr<IShellFolder> ParentShellFolder;
+    TQvAttributes Attributes;
+    int DescriptionID = -1;
+};
+
+// A tree view of the shell namespace below one root item (by default the
+// drives folder). Folders are enumerated when opened and refreshed in place;
+// the selected folder is told to an attached file list.
+class TQvFolderTree : public TCustomTreeView {
+public:
+    static constexpr wchar_t DrivesFolderToken[] = L"QVF_DRIVES_FOLDER";
+    static constexpr wchar_t DesktopFolderToken[] = L"QVF_DESKTOP_FOLDER";
+    // Posted to itself at window creation; handled once the message loop runs.
+    static constexpr UINT WM_CREATION_FINISHED = WM_USER + 200;
+
+    explicit TQvFolderTree(TComponent* AOwner);
+    ~TQvFolderTree() override;
+
+    // Root and namespace.
+    const ComPtr<IShellFolder>& Root() const { return fRoot; }
+    const ComPtr<IShellFolder>& MyPC() const { return fMyPC; }
+    TQvFolderNode* RootNode() const { return fRootNode; }
+    TQvFolderNode* Selected() const { return static_cast<TQvFolderNode*>(TCustomTreeView::Selected()); }
+    HIMAGELIST Imagelist() const { return fSystemImageList; }
+    const ComPtr<IMalloc>& Allocator() const { return fAllocator; }
+    LPCITEMIDLIST DesktopPidl() const { return fDesktopPidl.Get(); }
+    LPCITEMIDLIST MyPCPidl() const { return fMyPCPidl.Get(); }
+
+    bool RootUsePIDL() const { return fRootUsePidl; }
+    void SetRootUsePIDL(bool value);
+    TPidl RootPIDL() const { return fRootPidl; }
+    void SetRootPIDL(TPidl value);
+    const std::wstring& RootPath() const { return fRootPath; }
+    void SetRootPath(std::wstring value);
+    LPCITEMIDLIST RootCustomPidl() const { return fRootCustomPidl.Get(); }
+    void SetRootCustomPidl(PidlView value);
+
+    // Appearance and behaviour.
+    TQvViewTypes ViewTypes() const { return fViewTypes; }
+    void SetViewTypes(TQvViewTypes value);
+    int Spacing() const { return fSpacing; }
+    void SetSpacing(int value);
+    bool UpdateOnExpand() const { return fUpdateOnExpand; }
+    void SetUpdateOnExpand(bool value) { fUpdateOnExpand = value; }
+    bool UpdateRecursive() const { return fUpdateRecursive; }
+    void SetUpdateRecursive(bool value) { fUpdateRecursive = value; }
+    // Stored only: the folder monitors that give it its effect come later.
+    bool AutoRefresh() const { return fAutoRefresh; }
+    void SetAutoRefresh(bool value);
+    bool ShowIcons() const { return fShowIcons; }
+    void SetShowIcons(bool value);
+    bool ShowIconOverlays() const { return fShowIconOverlays; }
+    void SetShowIconOverlays(bool value);
+    // Whether the shell may show its own error and progress windows.
+    bool ShowErrors() const { return fShowErrors; }
+    void SetShowErrors(bool value) { fShowErrors = value; }
+
+    // Navigation.
+    TQvDefaultFolder DefaultFolder() const { return fDefaultFolder; }
+    void SetDefaultFolder(TQvDefaultFolder value);
+    // The selected node's Path, or empty.
+    std::wstring Folder() const;
+    // A folder path or one of the two tokens; opens the folders on the way.
+    void SetFolder(const std::wstring& value);
+    TQvFolderInfo SelectedFolder() const;
+    TQvFileListBox* AttachedFileList() const { return fFileList; }
+    void SetAttachedFileList(TQvFileListBox* value);
+
+    void OpenParentFolder();
+    TQvFolderNode* SelectSpecialFolder(TPidl Node);
+    TQvFolderNode* SpecialFolderToNode(TPidl Node);
+    TQvFolderNode* PathToNode(const std::wstring& Path);
+    TQvFolderNode* GetSpecialNodeByPath(const std::wstring& Path);
+
+    // Refreshing.
+    void UpdateTree();
+    void Update();
+    void UpdateNode(TTreeNode* Node);
+    void RefreshNode(TQvFolderNode* Node, bool Recursive);
+    void RefreshAll();
+
+    // The window for the shell's own windows: none while ShowErrors is off.
+    HWND ShellOwnerWindow() const { return fShowErrors ? fMessageHandle : nullptr; }
+
+    // The start path that `value` stands for; empty when it cannot be found.
+    static std::wstring DefaultFolderPath(TQvDefaultFolder value, const std::wstring& specified);
+
+    TOnAddItemEvent OnAddFolder;
+    TOnFolderChangeEvent OnFolderChange;
+    TOnCheckBoxChangedEvent OnCheckBoxChanged;
+
+protected:
+    std::unique_ptr<TTreeNode> CreateNode() override;
+    bool CanExpand(TTreeNode& Node) override;
+    void Change(TTreeNode* Node) override;
+    void CreateWnd() override;
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void ShowingChanged() override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    virtual void ApplySystemImageList();
+    virtual void CreateRootNode();
+
+private:
+    friend class TQvFolderNode;
+
+    // Start-up.
+    void UpdateMessageHandle();
+    void EnsureInitialized();
+    void InitializeTree();
+    void InitSpecialPidls();
+    void ApplyItemHeight();
+    double Scale();
+
+    // The root.
+    void RebuildTree(int mode);
+    void ClearAndCreateRoot();
+    void AddRootNode(UniquePidl list);
+    UniquePidl ParsePath(IShellFolder& folder, const std::wstring& path, bool normalise) const;
+
+    // Enumeration.
+    SHCONTF EnumerationFlags() const;
+    void PopulateNode(TQvFolderNode& node, bool recursive);
+    bool AddFolderItem(TQvFolderNode& parent, UniquePidl item);
+    bool ItemAllowed(TQvFolderNode& parent, PidlView item, SFGAOF attributes, int descriptionId, const CLSID* classId);
+    void SortChildren(TQvFolderNode& node, bool recursive);
+    int CompareNodes(TQvFolderNode& a, TQvFolderNode& b);
+    void PopulateZipFolder(TQvFolderNode& node);
+    TQvFolderNode& AddZipPath(TQvFolderNode& parent, const std::wstring& path);
+    // Whether `path` is to be read as an archive rather than enumerated.
+    bool IsZipArchivePath(const std::wstring& path) const;
+
+    // Navigation.
+    std::wstring SelectedPathEx() const;
+    void PushFolder();
+    TQvFolderNode* ResolvePathToNode(const std::wstring& path, bool normalise);
+    TQvFolderNode* FindNodeByIDList(PidlView list, bool expand, bool strict);
+    TQvFolderNode* FindNodeByTexts(TQvFolderNode* node, std::wstring path);
+    void SelectNode(TQvFolderNode& node);
+    bool SameIDList(PidlView a, PidlView b) const;
+
+    bool fCreationFinished = false;
+    TQvFileListBox* fFileList = nullptr;
+    std::wstring fTempStartPath;
+    ComPtr<IShellFolder> fRoot;
+    UniquePidl fDesktopPidl;
+    ComPtr<IShellFolder> fMyPC;
+    UniquePidl fMyPCPidl;
+    bool fPidlsInitialized = false;
+    std::wstring fRootPath;
+    TPidl fRootPidl = qvpdDrives;
+    bool fRootUsePidl = true;
+    bool fDesignStart = false;
+    bool fInitialized = false;
+    bool fUpdateOnExpand = true;
+    bool fUpdateRecursive = false;
+    UniquePidl fRootCustomPidl;
+    HWND fMessageHandle = nullptr;
+    bool fShowErrors = true;
+    bool fShowIcons = true;
+    bool fShowIconOverlays = true;
+    TQvViewTypes fViewTypes = kDefaultViewTypes;
+    int fDefaultNodeHeight = 0;
+    int fSpacing = 5;
+    TQvDefaultFolder fDefaultFolder = qvdfNone;
+    std::wstring fFolder;
+    bool fAutoRefresh = false;
+    ComPtr<IMalloc> fAllocator;
+    HIMAGELIST fSystemImageList = nullptr;
+    int fSystemImageListSize = -1;
+    TQvFolderNode* fRootNode = nullptr;
+};
