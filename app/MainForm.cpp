@@ -6,6 +6,7 @@
 #include "core/TextConvert.h"
 #include "filelist/FileExtension.h"
 #include "filelist/FileListBox.h"
+#include "foldertree/FolderTree.h"
 #include "icc/QuiveraIO.h"
 #include "icc/QvICC.h"
 #include "ui/FormLoader.h"
@@ -20,6 +21,8 @@ constexpr int DesignClientHeight = 636;
 constexpr int PanelWidth = 321;
 constexpr int SplitterWidth = 8;
 constexpr int GridLeft = PanelWidth + SplitterWidth;
+constexpr int TreeHeight = 217;
+constexpr int ListTop = TreeHeight + SplitterWidth;
 
 const wchar_t* const PropertyLabels[] = {L"Copyright", L"Description", L"Description (Unicode)", L"InputColorSpace",
                                          L"OutputColorSpace"};
@@ -39,10 +42,20 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
         panel.SetAlign(TAlign::alLeft);
         panel.SetTabOrder(0);
     });
-    // The folder tree above the list, and the splitter between them, come
-    // with the tree itself; until then the list fills the panel.
+    // The tree opens at the program's folder once loaded and hands every
+    // selected folder to the list.
+    QvFolderTree1 = &loader.Add<TQvFolderTree>(L"QvFolderTree1", Panel2, [](TQvFolderTree& tree) {
+        tree.SetBounds(0, 0, PanelWidth, TreeHeight);
+        tree.SetAlign(TAlign::alTop);
+        tree.SetDefaultFolder(qvdfAppExe);
+        tree.SetIndent(27);
+        tree.SetTabOrder(0);
+    });
+    loader.Refer<TQvFileListBox>(L"FileListBox1", [this](TQvFileListBox& list) {
+        QvFolderTree1->SetAttachedFileList(&list);
+    });
     FileListBox1 = &loader.Add<TQvFileListBox>(L"FileListBox1", Panel2, [this](TQvFileListBox& list) {
-        list.SetBounds(0, 0, PanelWidth, DesignClientHeight);
+        list.SetBounds(0, ListTop, PanelWidth, DesignClientHeight - ListTop);
         list.SetAlign(TAlign::alClient);
         list.SetFileTypes(TQvFolderFileTypes::qvfCustom);
         list.SetFileTypesMask(L"*.icc");
@@ -67,6 +80,10 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
                          TGridOption::goHorzLine, TGridOption::goDrawFocusSelected, TGridOption::goEditing,
                          TGridOption::goThumbTracking});
         grid.SetTabOrder(1);
+    });
+    Splitter2 = &loader.Add<TSplitter>(L"Splitter2", Panel2, [](TSplitter& splitter) {
+        splitter.SetBounds(0, TreeHeight, PanelWidth, SplitterWidth);
+        splitter.SetAlign(TAlign::alTop);
     });
     QuiveraIO1 = &loader.Add<TQuiveraIO>(L"QuiveraIO1", nullptr);
     loader.Finish();

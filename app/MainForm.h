@@ -5,11 +5,13 @@
 class TPanel;
 class TQuiveraIO;
 class TQvFileListBox;
+class TQvFolderTree;
 class TSplitter;
 class TStringGrid;
 
-// The program's only window: a file list of the chosen folder's profiles on
-// the left, and on the right a grid with the properties of the selected one.
+// The program's only window: on the left a folder tree above a list of the
+// selected folder's profiles, and on the right a grid with the properties
+// of the selected profile.
 // Its components are built from the window's stored layout; the window owns
 // them, and the pointers below are set once the layout is built.
 class TMainForm : public TForm {
@@ -17,9 +19,11 @@ public:
     explicit TMainForm(TComponent* AOwner);
 
     TPanel* Panel2 = nullptr;
+    TQvFolderTree* QvFolderTree1 = nullptr;
     TQvFileListBox* FileListBox1 = nullptr;
     TSplitter* Splitter1 = nullptr;
     TStringGrid* StringGrid1 = nullptr;
+    TSplitter* Splitter2 = nullptr;
     TQuiveraIO* QuiveraIO1 = nullptr;
 
     void FormCreate(TComponent& Sender);

@@ -8,6 +8,7 @@
 
 #include "core/Stream.h"
 #include "filelist/FileListBox.h"
+#include "foldertree/FolderTree.h"
 #include "icc/ProfileBuilder.h"
 #include "icc/QuiveraIO.h"
 #include "icc/QvICC.h"
@@ -66,6 +67,8 @@ protected:
         });
         fForm = std::make_unique<TMainForm>(nullptr);
         fForm->Show();
+        // The tree ends its start-up from the message loop, pushing its folder to the list.
+        Application().ProcessMessages();
     }
 
     void TearDown() override {
@@ -78,6 +81,12 @@ protected:
     }
 
     TQvFileListBox& List() { return *fForm->FileListBox1; }
+
+    // Selects a folder in the tree, as the user does; the tree hands it to the list.
+    void OpenFolder(const std::wstring& path) {
+        fForm->QvFolderTree1->SetFolder(path);
+        ASSERT_EQ(List().Folder(), path);
+    }
     TStringGrid& Grid() { return *fForm->StringGrid1; }
 
     std::vector<std::wstring> ListedNames() {
@@ -126,7 +135,9 @@ TEST_F(MainWindow, LayoutAt96DpiAndAnEmptyGridAtStart) {
     EXPECT_EQ(WindowEdges(*fForm->Panel2), (Edges{0, 0, 321, 636}));
     EXPECT_EQ(WindowEdges(*fForm->Splitter1), (Edges{321, 0, 329, 636}));
     EXPECT_EQ(WindowEdges(Grid()), (Edges{329, 0, 872, 636}));
-    EXPECT_EQ(WindowEdges(List()), (Edges{0, 0, 321, 636}));
+    EXPECT_EQ(WindowEdges(*fForm->QvFolderTree1), (Edges{0, 0, 321, 217}));
+    EXPECT_EQ(WindowEdges(*fForm->Splitter2), (Edges{0, 217, 321, 225}));
+    EXPECT_EQ(WindowEdges(List()), (Edges{0, 225, 321, 636}));
     // Rows are sized for small icons: 16, one pixel, and the default spacing.
     EXPECT_EQ(List().ItemHeight(), 22);
     EXPECT_EQ(Grid().RowCount(), 80);
@@ -145,7 +156,7 @@ TEST_F(MainWindow, ListsTheProfilesAndAClickShowsTheFiveValues) {
     fFolder.MakeFile(L"c.txt", "text");
     fFolder.MakeFolder(L"sub");
     fFolder.MakeFile(L"h.icc", BuiltinSrgbBytes(), FILE_ATTRIBUTE_HIDDEN);
-    List().SetFolder(fFolder.Path());
+    OpenFolder(fFolder.Path());
     ASSERT_EQ(ListedNames(), (std::vector<std::wstring>{L"a.icc", L"B.ICC"}));
 
     struct Case {
@@ -171,7 +182,7 @@ TEST_F(MainWindow, ListsTheProfilesAndAClickShowsTheFiveValues) {
 TEST_F(MainWindow, AFileThatCannotBeOpenedShowsOneBoxAndLeavesTheValuesBlank) {
     fFolder.MakeFile(L"a.icc", BuiltinSrgbBytes());
     const std::wstring missing = fFolder.MakeFile(L"b.icc", BuiltinSrgbBytes());
-    List().SetFolder(fFolder.Path());
+    OpenFolder(fFolder.Path());
     ClickRow(0);
     ASSERT_TRUE(DeleteFileW(missing.c_str()));
     ClickRow(1);
@@ -192,7 +203,7 @@ TEST_F(MainWindow, AProfileOfOnlyAHeaderShowsFiveBlanksAndNoBox) {
     header.resize(128);
     fFolder.MakeFile(L"a.icc", BuiltinSrgbBytes());
     fFolder.MakeFile(L"short.icc", AsText(header));
-    List().SetFolder(fFolder.Path());
+    OpenFolder(fFolder.Path());
     ClickRow(0);
     ClickRow(1);
     EXPECT_TRUE(fBoxes.empty());
@@ -203,11 +214,11 @@ TEST_F(MainWindow, SwitchingFoldersClearsTheSelectionAndBlanksTheValues) {
     ShellTempFolder other;
     other.MakeFile(L"z.icc", BuiltinSrgbBytes());
     fFolder.MakeFile(L"a.icc", BuiltinSrgbBytes());
-    List().SetFolder(fFolder.Path());
+    OpenFolder(fFolder.Path());
     ClickRow(0);
     ASSERT_EQ(Values(), SrgbValues());
 
-    List().SetFolder(other.Path());
+    OpenFolder(other.Path());
     EXPECT_EQ(List().ItemIndex(), -1);
     ExpectLabelsAndBlankValues();
     EXPECT_TRUE(fBoxes.empty());
@@ -216,7 +227,7 @@ TEST_F(MainWindow, SwitchingFoldersClearsTheSelectionAndBlanksTheValues) {
 TEST_F(MainWindow, TypedValuesGoAtTheNextRefreshTypedLabelsBelowTheListStay) {
     fFolder.MakeFile(L"a.icc", BuiltinSrgbBytes());
     fFolder.MakeFile(L"b.icc", BuiltinSrgbBytes());
-    List().SetFolder(fFolder.Path());
+    OpenFolder(fFolder.Path());
     ClickRow(0);
     auto typeInto = [this](int col, int row, const std::wstring& text) {
         SetFocus(Grid().Handle());
@@ -234,6 +245,33 @@ TEST_F(MainWindow, TypedValuesGoAtTheNextRefreshTypedLabelsBelowTheListStay) {
     EXPECT_EQ(Values(), SrgbValues());
     EXPECT_EQ(Grid().Cells(1, 40), L"");
     EXPECT_EQ(Grid().Cells(0, 7), L"typed label");
+}
+
+TEST_F(MainWindow, AFolderDeletedAfterTheTreeListedItShowsOneBoxAndTheTreeGoesOn) {
+    // Made first: the tree lists a folder's sub-folders when it opens it.
+    ShellTempFolder other;
+    other.MakeFile(L"z.icc", BuiltinSrgbBytes());
+    const std::wstring doomed = fFolder.MakeFolder(L"doomed");
+    fFolder.MakeFile(L"a.icc", BuiltinSrgbBytes());
+    OpenFolder(fFolder.Path());
+    TQvFolderTree& tree = *fForm->QvFolderTree1;
+    TTreeNode* selected = tree.Selected();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->Count(), 1);
+    TTreeNode& doomedNode = selected->Item(0);
+    ASSERT_TRUE(RemoveDirectoryW(doomed.c_str()));
+
+    tree.SetSelected(&doomedNode);
+    PumpMessagesUntil([] { return false; }, 50);
+    ASSERT_EQ(fBoxes.size(), 1u);
+    EXPECT_EQ(fBoxes[0], L"Chromadex Demo|Invalid Folder: " + doomed + L".");
+    // The list keeps what it showed; the tree keeps the user's choice and still works.
+    EXPECT_EQ(List().Folder(), fFolder.Path());
+    EXPECT_EQ(ListedNames(), (std::vector<std::wstring>{L"a.icc"}));
+    EXPECT_EQ(tree.Selected(), &doomedNode);
+    OpenFolder(other.Path());
+    EXPECT_EQ(ListedNames(), (std::vector<std::wstring>{L"z.icc"}));
+    EXPECT_EQ(fBoxes.size(), 1u);
 }
 
 }  // namespace
