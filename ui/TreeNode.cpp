@@ -95,10 +95,24 @@ void TTreeNode::UpdateItem(TVITEMW item) {
 
 void TTreeNode::SetText(std::wstring value) {
     fText = std::move(value);
+    // The control asks for the text again (TVN_GETDISPINFOW) and measures it anew.
     TVITEMW item{};
     item.mask = TVIF_TEXT;
-    item.pszText = fText.data();
+    item.pszText = LPSTR_TEXTCALLBACKW;
     UpdateItem(item);
+}
+
+bool TTreeNode::EditText() {
+    if (!fItemId) return false;
+    TCustomTreeView& tree = TreeView();
+    // The control edits only while it has the focus.
+    SetFocus(tree.WindowHandle());
+    return tree.Send(TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(fItemId)) != 0;
+}
+
+void TTreeNode::EndEdit(bool Cancel) {
+    if (!fItemId) return;
+    TreeView().Send(TVM_ENDEDITLABELNOW, Cancel ? TRUE : FALSE, 0);
 }
 
 void TTreeNode::SetImageIndex(int value) {

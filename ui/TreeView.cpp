@@ -64,6 +64,46 @@ void TCustomTreeView::Change(TTreeNode* Node) {
     if (OnChange) OnChange(*this, Node);
 }
 
+bool TCustomTreeView::CanEdit(TTreeNode& Node) {
+    // Checked here too: the control may be asked to edit without
+    // TVS_EDITLABELS.
+    if (fReadOnly) return false;
+    bool allow = true;
+    if (OnEditing) OnEditing(*this, Node, allow);
+    return allow;
+}
+
+void TCustomTreeView::Edit(const TVITEMW& Item) {
+    if (!Item.pszText) return;
+    std::wstring text = Item.pszText;
+    TTreeNode* node = NodeFromItem(Item.hItem);
+    if (OnEdited) OnEdited(*this, node, text);
+    if (node) node->SetText(std::move(text));
+}
+
+void TCustomTreeView::GetDispInfo(TTreeNode& Node, TVITEMW& Item) {
+    if (!(Item.mask & TVIF_TEXT) || !Item.pszText || Item.cchTextMax <= 0) return;
+    lstrcpynW(Item.pszText, Node.Text().c_str(), Item.cchTextMax);
+}
+
+bool TCustomTreeView::IsEditing() const { return HandleAllocated() && Send(TVM_GETEDITCONTROL) != 0; }
+
+void TCustomTreeView::KeyDown(WORD& Key, TShiftState Shift) {
+    if (OnKeyDown) OnKeyDown(*this, Key, Shift);
+}
+
+void TCustomTreeView::KeyPress(wchar_t& Key) {
+    if (OnKeyPress) OnKeyPress(*this, Key);
+}
+
+void TCustomTreeView::MouseDown(TMouseButton, TShiftState, int, int) {}
+
+void TCustomTreeView::MouseMove(TShiftState, int, int) {}
+
+void TCustomTreeView::MouseUp(TMouseButton, TShiftState, int, int) {}
+
+bool TCustomTreeView::ContextPopup(POINT) { return false; }
+
 TTreeNode* TCustomTreeView::NodeFromItem(HTREEITEM item) const {
     if (!item || !HandleAllocated()) return nullptr;
     TVITEMW data{};
@@ -189,7 +229,9 @@ void TCustomTreeView::InsertItems(TTreeNode& node) {
     insert.hInsertAfter = TVI_LAST;
     TVITEMW& item = insert.item;
     item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_STATE;
-    item.pszText = node.fText.data();
+    // Texts are asked for when shown (TVN_GETDISPINFOW), which is also how
+    // a click on a check box comes to be noticed.
+    item.pszText = LPSTR_TEXTCALLBACKW;
     item.iImage = node.fImageIndex;
     item.iSelectedImage = node.fSelectedIndex;
     item.cChildren = node.fHasChildren ? 1 : 0;
@@ -242,6 +284,31 @@ LRESULT TCustomTreeView::Notify(NMHDR& header) {
             }
             return 0;
         }
+        case TVN_GETDISPINFOW: {
+            auto& info = reinterpret_cast<NMTVDISPINFOW&>(header);
+            auto* node = reinterpret_cast<TTreeNode*>(info.item.lParam);
+            if (!node) node = NodeFromItem(info.item.hItem);
+            if (node) GetDispInfo(*node, info.item);
+            return 0;
+        }
+        case TVN_BEGINLABELEDITW: {
+            const auto& info = reinterpret_cast<const NMTVDISPINFOW&>(header);
+            TTreeNode* node = NodeFromItem(info.item.hItem);
+            fEditEnded = false;
+            // An exception refuses the edit; it is reported, not let through the control.
+            try {
+                return node && CanEdit(*node) ? FALSE : TRUE;
+            } catch (...) {
+                HandleException();
+                return TRUE;
+            }
+        }
+        case TVN_ENDLABELEDITW: {
+            // FALSE: the control keeps no text of its own; Edit gave the node its new one.
+            if (std::exchange(fEditEnded, true)) return FALSE;
+            Edit(reinterpret_cast<const NMTVDISPINFOW&>(header).item);
+            return FALSE;
+        }
         case TVN_DELETEITEMW: {
             // The node is still alive: only this tree frees nodes, after the
             // control has let go of their items.
@@ -264,6 +331,46 @@ LRESULT TCustomTreeView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (fRightClickSelect) {
                 if (TTreeNode* node = GetNodeAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) SetSelected(node);
             }
+            MouseDown(TMouseButton::mbRight, MouseShiftState(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            break;
+        case WM_LBUTTONDOWN:
+            // Told before the control's own handling, which holds the
+            // message until the button is released or a drag begins.
+            MouseDown(TMouseButton::mbLeft, MouseShiftState(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            break;
+        case WM_MOUSEMOVE: {
+            const LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+            MouseMove(MouseShiftState(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return result;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP: {
+            const LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+            const TMouseButton button = message == WM_LBUTTONUP ? TMouseButton::mbLeft : TMouseButton::mbRight;
+            MouseUp(button, MouseShiftState(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return result;
+        }
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            auto key = static_cast<WORD>(wParam);
+            TShiftState shift = KeyboardShiftState();
+            // Bit 29: Alt was down, also when the message did not come
+            // through the input queue.
+            if (message == WM_SYSKEYDOWN && (lParam & (1 << 29))) shift |= ssAlt;
+            KeyDown(key, shift);
+            if (key == 0) return 0;
+            wParam = key;
+            break;
+        }
+        case WM_CHAR: {
+            auto key = static_cast<wchar_t>(wParam);
+            KeyPress(key);
+            if (key == 0) return 0;
+            wParam = key;
+            break;
+        }
+        case WM_CONTEXTMENU:
+            if (ContextPopup({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) return 0;
             break;
         case WM_DESTROY: {
             // Also when the parent's destruction takes the window: the

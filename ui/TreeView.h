@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/ShiftState.h"
 #include "ui/WinControl.h"
 
 class TCustomTreeView;
@@ -76,6 +77,12 @@ public:
     void SetSelected(bool value);
     // Opens the ancestors and scrolls the node into view.
     void MakeVisible();
+
+    // Starts in-place editing of the text, which the tree's CanEdit may
+    // refuse; false when no editing started.
+    bool EditText();
+    // Ends the editing under way, keeping the new text unless `Cancel`.
+    void EndEdit(bool Cancel);
 
     // Frees this node and its subtree (the node object is gone afterwards).
     // When the selection was among them, the control's new selection is
@@ -186,6 +193,11 @@ private:
 using TTVChangedEvent = std::function<void(TComponent& Sender, TTreeNode* Node)>;
 using TTVExpandingEvent = std::function<void(TComponent& Sender, TTreeNode& Node, bool& AllowExpansion)>;
 using TTVCollapsingEvent = std::function<void(TComponent& Sender, TTreeNode& Node, bool& AllowCollapse)>;
+using TTVEditingEvent = std::function<void(TComponent& Sender, TTreeNode& Node, bool& AllowEdit)>;
+// The user's new text for `Node`, which the handler may change.
+using TTVEditedEvent = std::function<void(TComponent& Sender, TTreeNode* Node, std::wstring& S)>;
+using TKeyEvent = std::function<void(TComponent& Sender, WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TComponent& Sender, wchar_t& Key)>;
 
 // The system tree view (WC_TREEVIEW). Style properties re-create the window,
 // keeping the nodes, their open state and the selection.
@@ -231,9 +243,16 @@ public:
     HIMAGELIST Images() const { return fImages; }
     void SetImages(HIMAGELIST value);
 
+    // Whether an in-place edit is under way.
+    bool IsEditing() const;
+
     TTVChangedEvent OnChange;
     TTVExpandingEvent OnExpanding;
     TTVCollapsingEvent OnCollapsing;
+    TTVEditingEvent OnEditing;
+    TTVEditedEvent OnEdited;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
 
 protected:
     friend class TTreeNode;
@@ -250,13 +269,38 @@ protected:
     // window is made again (the selection is put back as it was).
     virtual void Change(TTreeNode* Node);
 
+    // In-place editing: asked before it starts (by default OnEditing
+    // decides), and told when it ends with the control's item, whose text is
+    // null when the edit was cancelled. By default the node takes the text
+    // that OnEdited leaves.
+    virtual bool CanEdit(TTreeNode& Node);
+    virtual void Edit(const TVITEMW& Item);
+    // The control asks for the item's display data (TVN_GETDISPINFOW); by
+    // default the node's text is given.
+    virtual void GetDispInfo(TTreeNode& Node, TVITEMW& Item);
+
+    // Keys and mouse of the control's own window. A key handler that sets
+    // Key to 0 consumes it: the control does not see it. By default the
+    // key handlers raise OnKeyDown and OnKeyPress; points are client points.
+    virtual void KeyDown(WORD& Key, TShiftState Shift);
+    virtual void KeyPress(wchar_t& Key);
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // WM_CONTEXTMENU of the control, with the message's screen point ((-1,
+    // -1) when it was asked for from the keyboard). Answers whether it was
+    // handled; by default it is not, and the message goes on to the parent.
+    virtual bool ContextPopup(POINT ScreenPoint);
+
+    // The node of a window item; null for none or without a window.
+    TTreeNode* NodeFromItem(HTREEITEM item) const;
+
     void CreateParams(TCreateParams& Params) const override;
     void CreateWnd() override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-    TTreeNode* NodeFromItem(HTREEITEM item) const;
     // Puts `node` and its subtree into the window, with their open state.
     void InsertItems(TTreeNode& node);
     void RestoreItems();
@@ -269,6 +313,10 @@ private:
     int fQuiet = 0;
     // The window is being destroyed: its notifications are not reported.
     bool fWindowGoing = false;
+    // The edit under way has been ended once: Wine's control ends it again
+    // when the edit box loses the focus on its way out, which would commit
+    // a cancelled edit or rename twice.
+    bool fEditEnded = false;
     // Open states are being put back into a new window: nothing is asked.
     bool fRestoring = false;
     // The node whose opening or closing the tree has already allowed.

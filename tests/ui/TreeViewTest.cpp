@@ -569,3 +569,69 @@ TEST(TreeView, RightClickSelectsTheNodeUnderTheMouseWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starts editing `node`, types `text` and ends the edit.
+void EditNode(TTreeNode& node, const std::wstring& text, bool cancel) {
+    const HWND edit = TreeView_GetEditControl(node.TreeView().Handle());
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextW(edit, text.c_str());
+    node.EndEdit(cancel);
+}
+
+TEST(TreeView, InPlaceEditingAsksOnEditingAndEndsOnce) {
+    TreeForm f;
+    TTreeNode& root = f.BuildSample();
+    TTreeNode& b = root.Item(1);
+    std::vector<std::wstring> asked;
+    std::vector<std::wstring> edited;
+    f.tree.OnEditing = [&](TComponent&, TTreeNode& node, bool& allow) {
+        asked.push_back(node.Text());
+        allow = node.Text() != L"root";
+    };
+    f.tree.OnEdited = [&](TComponent&, TTreeNode*, std::wstring& text) {
+        edited.push_back(text);
+        text = L"[" + text + L"]";
+    };
+    root.Expand(false);
+    EXPECT_FALSE(root.EditText());
+    EXPECT_FALSE(f.tree.IsEditing());
+
+    ASSERT_TRUE(b.EditText());
+    EditNode(b, L"bee", false);
+    EXPECT_EQ(b.Text(), L"[bee]");
+    EXPECT_EQ(ItemText(f.tree.Handle(), b.ItemId()), L"[bee]");
+    EXPECT_EQ(edited, std::vector<std::wstring>{L"bee"}) << "the edit ended once";
+
+    // A cancelled edit keeps the text, also when the edit box then loses the focus.
+    ASSERT_TRUE(b.EditText());
+    EditNode(b, L"other", true);
+    EXPECT_EQ(b.Text(), L"[bee]");
+    EXPECT_EQ(edited.size(), 1u);
+    EXPECT_EQ(asked, (std::vector<std::wstring>{L"root", L"b", L"[bee]"}));
+
+    // A read-only tree edits nothing, whatever OnEditing says.
+    f.tree.SetReadOnly(true);
+    EXPECT_FALSE(b.EditText());
+}
+
+TEST(TreeView, KeysThatTheKeyHandlersConsumeNeverReachTheControl) {
+    TreeForm f;
+    TTreeNode& root = f.BuildSample();
+    root.Expand(false);
+    f.tree.SetSelected(&root);
+    std::vector<WORD> keys;
+    f.tree.OnKeyDown = [&](TComponent&, WORD& key, TShiftState) {
+        keys.push_back(key);
+        if (key == VK_DOWN) key = 0;
+    };
+    SendMessageW(f.tree.Handle(), WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(f.tree.Selected(), &root) << "consumed";
+    f.tree.OnKeyDown = nullptr;
+    SendMessageW(f.tree.Handle(), WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(f.tree.Selected(), &root.Item(0));
+    EXPECT_EQ(keys, std::vector<WORD>{VK_DOWN});
+}
+
+}  // namespace
