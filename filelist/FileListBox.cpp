@@ -345,15 +345,32 @@ LRESULT TQvFileListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_RBUTTONUP: {
             const LRESULT result = TListBox::WndProc(message, wParam, lParam);
-            // This library has no popup menu component of its own, so none
-            // can be assigned to take the shell menu's place.
-            if (fPopupMenuUseSystem) PopupSystemMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), CMF_EXPLORE);
+            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (fPopupMenu) {
+                fPopupMenu->SetPopupComponent(this);
+                ClientToScreen(WindowHandle(), &at);
+                fPopupMenu->Popup(at.x, at.y);
+            } else if (fPopupMenuUseSystem) {
+                PopupSystemMenu(at.x, at.y, CMF_EXPLORE);
+            }
             return result;
         }
         default:
             break;
     }
     return TListBox::WndProc(message, wParam, lParam);
+}
+
+void TQvFileListBox::SetPopupMenu(TPopupMenu* value) {
+    if (value == fPopupMenu) return;
+    if (fPopupMenu) RemoveFreeNotification(fPopupMenu);
+    fPopupMenu = value;
+    if (value) FreeNotification(value);
+}
+
+void TQvFileListBox::Notification(TComponent* AComponent, TOperation Operation) {
+    TListBox::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == fPopupMenu) fPopupMenu = nullptr;
 }
 
 void TQvFileListBox::SelectForContextMenu(POINT at) {

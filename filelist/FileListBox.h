@@ -14,6 +14,7 @@
 #include "shell/WatchTypes.h"
 #include "ui/ImageList.h"
 #include "ui/ListBox.h"
+#include "ui/PopupMenu.h"
 #include "ui/Scaling.h"
 
 class FileTest;
@@ -75,9 +76,13 @@ public:
     int Spacing() const { return fSpacing; }
     void SetSpacing(int value);
     // Whether releasing the right button shows the shell's context menu of
-    // the selected files.
+    // the selected files, when no PopupMenu is set.
     bool PopupMenuUseSystem() const { return fPopupMenuUseSystem; }
     void SetPopupMenuUseSystem(bool value) { fPopupMenuUseSystem = value; }
+    // The application's menu for a right click, shown instead of the
+    // shell's; none by default. Cleared when the menu is destroyed.
+    TPopupMenu* PopupMenu() const { return fPopupMenu; }
+    void SetPopupMenu(TPopupMenu* value);
     // The wrapper over the system image list that rows are drawn with; null
     // while none could be had. It belongs to the list and cannot be
     // replaced; the system list itself is shared and never destroyed.
@@ -115,6 +120,7 @@ protected:
     void DrawItem(int Index, const RECT& Rect, UINT State, const TListBoxCanvas& Canvas) override;
     void CreateWnd() override;
     void FontChanged() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void DoSelectionChange();
@@ -173,6 +179,7 @@ private:
     int fImageListSize = -1;
     bool fShowFileExtensions = true;
     bool fPopupMenuUseSystem = false;
+    TPopupMenu* fPopupMenu = nullptr;
     bool fAutoRefresh = false;
     std::unique_ptr<TQvFolderWatch> fFolderMonitor;
     // The resolution the control's sizes are for, as its form scaled it.

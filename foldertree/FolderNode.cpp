@@ -28,9 +28,10 @@ std::string NameKey(IShellFolder& folder, PidlView item) {
 
 TQvFolderNode::TQvFolderNode(TTreeNodes& AOwner) : TTreeNode(AOwner) {}
 
-// The lists free themselves through the allocator they were made with, and
-// the interfaces release themselves.
-TQvFolderNode::~TQvFolderNode() = default;
+// The monitor goes first, so that its thread has ended before anything it
+// serves does. The lists free themselves through the allocator they were
+// made with, and the interfaces release themselves.
+TQvFolderNode::~TQvFolderNode() { FreeMonitor(); }
 
 TQvFolderTree& TQvFolderNode::Tree() const { return static_cast<TQvFolderTree&>(TreeView()); }
 

@@ -4,11 +4,13 @@
 
 #include <shlobj.h>
 
+#include <memory>
 #include <string>
 
 #include "core/ComPtr.h"
 #include "foldertree/ChildMatchIndex.h"
 #include "shell/Attributes.h"
+#include "shell/DiskMonitorThread.h"
 #include "shell/PidlView.h"
 #include "shell/UniquePidl.h"
 #include "ui/TreeView.h"
@@ -39,7 +41,7 @@ struct TNodeInfo {
 // device folder) or a folder inside a zip archive. It owns its identifier
 // lists, made with the tree's allocator, and its folder interfaces.
 // Nodes are made only by the tree's node factory.
-class TQvFolderNode : public TTreeNode {
+class TQvFolderNode : public TTreeNode, private IDiskMonitorClient {
 public:
     explicit TQvFolderNode(TTreeNodes& AOwner);
     ~TQvFolderNode() override;
@@ -105,6 +107,30 @@ public:
     // Turns a new node into a folder inside a zip archive.
     void MarkZipFolder();
 
+    // Renaming: asks the parent folder to give the item `NewName`, then
+    // gives the node and its subtree new lists and sorts the siblings again.
+    // False for a folder inside an archive, an unchanged name, and whatever
+    // the shell refuses; nothing changes then.
+    virtual bool SetDisplayName(const std::wstring& NewName);
+    // The control shows the check box as it stands now: a change the user
+    // made there is taken into fChecked and reported through the tree's
+    // OnCheckBoxChanged.
+    void CheckBoxShown();
+
+    // Automatic refresh: the node's folder monitor, given while the tree's
+    // AutoRefresh is on. HasMonitorThread is also set for a node found to
+    // need none (no path), so that it is not tried again.
+    void StartMonitor();
+    void StopMonitor();
+    // Stops the monitors of the nodes below, through the open ones only.
+    void StopMonitorsBelow();
+    bool HasMonitorThread() const { return fHasMonitorThread; }
+    // The monitor, or null; one that could not watch has ended (Invalid).
+    const TDiskMonitorThread* MonitorThread() const { return fMonitorThread.get(); }
+    // A change reported while the tree could not refresh at once.
+    bool MonitorRefreshPending() const { return fMonitorRefreshPending; }
+    void SetMonitorRefreshPending(bool value) { fMonitorRefreshPending = value; }
+
     TQvFolderNode* Parent() const { return static_cast<TQvFolderNode*>(TTreeNode::Parent()); }
     TQvFolderNode& Child(int index) const { return static_cast<TQvFolderNode&>(Item(index)); }
 
@@ -129,4 +155,16 @@ private:
     bool fNameIndexBuilt = false;
     // Matched by the refresh of the parent's children under way.
     bool fMatched = false;
+
+    // Automatic refresh.
+    std::wstring MonitorPath() const override;
+    DWORD MonitorFilters() const override;
+    void MonitorChanged() override;
+    // Frees the monitor, which waits for its thread to end.
+    void FreeMonitor();
+    bool fHasMonitorThread = false;
+    // The path the monitor watches, taken when it was started.
+    std::wstring fMonitorPath;
+    std::unique_ptr<TDiskMonitorThread> fMonitorThread;
+    bool fMonitorRefreshPending = false;
 };

@@ -110,6 +110,7 @@ void TQvFolderTree::CreateWnd() {
         SetFolder(fFolder);
     }
     PostMessageW(WindowHandle(), WM_CREATION_FINISHED, 0, 0);
+    RegisterDropTarget();
 }
 
 void TQvFolderTree::Loaded() {
@@ -125,6 +126,7 @@ void TQvFolderTree::InitializeTree() {
     }
     RebuildTree(0);
     if (!fTempStartPath.empty()) SetFolder(std::exchange(fTempStartPath, std::wstring()));
+    RegisterDropTarget();
 }
 
 LRESULT TQvFolderTree::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -137,6 +139,7 @@ LRESULT TQvFolderTree::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (!fInitialized) InitializeTree();
             fCreationFinished = true;
             Change(Selected());
+            RestoreFolderAfterCreation();
             break;
         default:
             break;
@@ -159,6 +162,7 @@ void TQvFolderTree::ShowingChanged() {
 void TQvFolderTree::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomTreeView::Notification(AComponent, Operation);
     if (Operation == TOperation::opRemove && AComponent == fFileList) fFileList = nullptr;
+    if (Operation == TOperation::opRemove && AComponent == fPopupMenu) fPopupMenu = nullptr;
 }
 
 void TQvFolderTree::SetViewTypes(TQvViewTypes value) {

@@ -12,9 +12,15 @@
 #include "foldertree/FolderNode.h"
 #include "foldertree/FolderTreeTypes.h"
 #include "shell/Attributes.h"
+#include "shell/DeviceChangeWindow.h"
 #include "shell/PidlView.h"
 #include "shell/UniquePidl.h"
 #include "ui/TreeView.h"
+
+// User operations.
+#include "shell/FileDragDrop.h"
+#include "shell/FileOperationOptions.h"
+#include "ui/PopupMenu.h"
 
 class TQvFileListBox;
 
@@ -25,6 +31,8 @@ using TOnAddItemEvent = std::function<void(TComponent& Sender, const std::wstrin
 using TOnFolderChangeEvent = std::function<void(TComponent& Sender, const std::wstring& Path, TQvFolderNode* Node)>;
 // Raised when a node's check box changed.
 using TOnCheckBoxChangedEvent = std::function<void(TComponent& Sender, TQvFolderNode& Node, bool NewState)>;
+// Raised before a context menu opens for `Node`; Allow false suppresses it.
+using TOnPopupMenuEvent = std::function<void(TComponent& Sender, TQvFolderNode& Node, bool& Allow)>;
 
 // What SelectedFolder gives: the selected node's data, or empty strings, no
 // lists, no interfaces, an empty set and -1 without a selection. The lists
@@ -82,7 +90,8 @@ public:
     void SetUpdateOnExpand(bool value) { fUpdateOnExpand = value; }
     bool UpdateRecursive() const { return fUpdateRecursive; }
     void SetUpdateRecursive(bool value) { fUpdateRecursive = value; }
-    // Stored only: the folder monitors that give it its effect come later.
+    // Every opened folder, and every shown one without subfolders, gets a
+    // monitor that refreshes it when its sub-folders change.
     bool AutoRefresh() const { return fAutoRefresh; }
     void SetAutoRefresh(bool value);
     bool ShowIcons() const { return fShowIcons; }
@@ -117,11 +126,57 @@ public:
     void RefreshNode(TQvFolderNode* Node, bool Recursive);
     void RefreshAll();
 
+    // Automatic refresh. With UseShellCache on, a device broadcast does not
+    // make the drives folder validate its items.
+    bool UseShellCache() const { return fUseShellCache; }
+    void SetUseShellCache(bool value) { fUseShellCache = value; }
+    // The hidden window that receives the system's device broadcasts.
+    HWND DeviceChangeHandle() const { return fDeviceChangeHandle.Handle(); }
+
     // The window for the shell's own windows: none while ShowErrors is off.
     HWND ShellOwnerWindow() const { return fShowErrors ? fMessageHandle : nullptr; }
 
     // The start path that `value` stands for; empty when it cannot be found.
     static std::wstring DefaultFolderPath(TQvDefaultFolder value, const std::wstring& specified);
+
+    // User operations: renaming, check boxes, menus, shortcuts, deleting,
+    // drag and drop.
+    // A right click shows the folder's Explorer menu; off, PopupMenu does.
+    bool PopupMenuUseSystem() const { return fPopupMenuUseSystem; }
+    void SetPopupMenuUseSystem(bool value) { fPopupMenuUseSystem = value; }
+    TPopupMenu* PopupMenu() const { return fPopupMenu; }
+    void SetPopupMenu(TPopupMenu* value);
+    // Re-creates the window, keeping the selected folder.
+    bool CheckBoxes() const { return fCheckBoxes; }
+    void SetCheckBoxes(bool value);
+    bool EnableKeyboardShortcuts() const { return fEnableKeyboardShortcuts; }
+    void SetEnableKeyboardShortcuts(bool value) { fEnableKeyboardShortcuts = value; }
+    TQvFileOperationOptions FileOperationOptions() const { return fFileOperationOptions; }
+    void SetFileOperationOptions(TQvFileOperationOptions value) { fFileOperationOptions = value; }
+    // What a folder dragged out of the tree offers, and what files dropped
+    // on a folder may do; both empty (off) by default.
+    TQvFileDragDropActions AutoDragFiles() const { return fAutoDragFiles; }
+    void SetAutoDragFiles(TQvFileDragDropActions value) { fAutoDragFiles = value; }
+    TQvFileDragDropActions AutoDropFiles() const { return fAutoDropFiles; }
+    void SetAutoDropFiles(TQvFileDragDropActions value);
+    // The drag-and-drop object; null until drag and drop is first needed.
+    TQvFileDragDrop* DragDrop() const { return fDragDrop.get(); }
+
+    // The node's path at the client point (X, Y) (PathEx with
+    // AllowSpecialFolders, else Path); with CheckBounds only on the node's
+    // text or image. Empty without a node.
+    std::wstring GetPathAt(int X, int Y, bool AllowSpecialFolders, bool CheckBounds);
+    // Deletes the selected folder through the shell with FileOperationOptions,
+    // without confirmation or recycle bin when forced; true when deleted.
+    bool DeleteSelectedFolder(bool ForcePermanentDelete);
+    // The Explorer menu of `Node`'s folder at the client point; nothing for
+    // a node without a file-system path.
+    void PopupSystemMenu(TTreeNode* Node, POINT Point, UINT Flags);
+    // Asked by the Explorer menu before the shell runs a command: renaming,
+    // opening and deleting are the tree's own.
+    void HandleMenuVerb(HWND owner, const std::vector<std::wstring>& paths, const std::wstring& verb, bool& handled);
+
+    TOnPopupMenuEvent OnPopupMenu;
 
     TOnAddItemEvent OnAddFolder;
     TOnFolderChangeEvent OnFolderChange;
@@ -130,6 +185,7 @@ public:
 protected:
     std::unique_ptr<TTreeNode> CreateNode() override;
     bool CanExpand(TTreeNode& Node) override;
+    bool CanCollapse(TTreeNode& Node) override;
     void Change(TTreeNode* Node) override;
     void CreateWnd() override;
     void Loaded() override;
@@ -139,6 +195,22 @@ protected:
 
     virtual void ApplySystemImageList();
     virtual void CreateRootNode();
+
+    // User operations.
+    void CreateParams(TCreateParams& Params) const override;
+    bool CanEdit(TTreeNode& Node) override;
+    void Edit(const TVITEMW& Item) override;
+    void GetDispInfo(TTreeNode& Node, TVITEMW& Item) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyPress(wchar_t& Key) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    bool ContextPopup(POINT ScreenPoint) override;
+    // The shell's context menu, error box and drag, where tests stand in.
+    virtual bool ShowShellContextMenu(const std::vector<std::wstring>& paths, POINT at, UINT flags);
+    virtual void ShowErrorMessage(const std::wstring& text);
+    // Drags the folder at `path` out of the tree until the drag ends.
+    virtual void DragFolder(const std::wstring& path);
 
 private:
     friend class TQvFolderNode;
@@ -208,4 +280,45 @@ private:
     HIMAGELIST fSystemImageList = nullptr;
     int fSystemImageListSize = -1;
     TQvFolderNode* fRootNode = nullptr;
+
+    // User operations.
+    void EnsureDragDrop();
+    void RegisterDropTarget();
+    void FileDrop(int X, int Y, const std::vector<std::wstring>& files, int effect);
+    void GetDragDropEffect(int X, int Y, TQvDropEffect& effect);
+    void RestoreFolderAfterCreation();
+    bool fPopupMenuUseSystem = true;
+    TPopupMenu* fPopupMenu = nullptr;
+    bool fCheckBoxes = false;
+    // The folder to select again once the re-created window has finished.
+    std::wstring fCheckBoxesFolder;
+    std::unique_ptr<TQvFileDragDrop> fDragDrop;
+    TQvFileDragDropActions fAutoDragFiles;
+    TQvFileDragDropActions fAutoDropFiles;
+    DWORD fLastDragTime = 0;
+    POINT fMouseClickPos{0, 0};
+    DWORD fMouseClickTime = 0;
+    bool fEnableKeyboardShortcuts = false;
+    TQvFileOperationOptions fFileOperationOptions{qvioShowConfirmation, qvioShowProgress, qvioVerboseErrors,
+                                                  qvioSendToRecycleBin};
+
+    // Automatic refresh: folder monitors and device broadcasts.
+    void MonitorChanged(TQvFolderNode& node);
+    void RefreshChangedFolder(TQvFolderNode& node);
+    bool MonitorRefreshMustWait() const;
+    void DeferMonitorRefresh(TQvFolderNode& node);
+    void RunDeferredMonitorRefreshes();
+    void ResumeMonitorsBelow(TQvFolderNode& node);
+    static void CALLBACK DeferredMonitorTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
+    void DeviceChanged(WPARAM event, const DEV_BROADCAST_HDR& header);
+    void VolumeChanged(WPARAM event, const DEV_BROADCAST_VOLUME& header, TQvFolderNode* drives);
+    void RootDriveChanged(DWORD unitMask);
+    void DriveNodesChanged(WPARAM event, DWORD unitMask, TQvFolderNode& drives);
+    bool fUseShellCache = false;
+    DWORD fDiskMonitorFilters = FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_ATTRIBUTES;
+    // Nodes freeing their monitors wait for the threads and serve other
+    // monitors' reports meanwhile: those must not refresh there.
+    int fMonitorWaits = 0;
+    TDeviceChangeWindow fDeviceChangeHandle{
+        [this](WPARAM event, const DEV_BROADCAST_HDR& header) { DeviceChanged(event, header); }};
 };

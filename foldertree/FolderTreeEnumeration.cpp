@@ -53,6 +53,7 @@ bool TQvFolderTree::CanExpand(TTreeNode& Node) {
         RefreshNode(&node, fUpdateRecursive);
         node.SetEnumerated(true);
     }
+    if (allow) ResumeMonitorsBelow(node);
     return allow;
 }
 
@@ -91,6 +92,10 @@ void TQvFolderTree::PopulateNode(TQvFolderNode& node, bool recursive) {
         FetchEachItem(*items, [&](UniquePidl item) { AddFolderItem(node, std::move(item)); });
     }
     node.DeleteStaleChildren();
+    // Also a folder in which nothing is shown (the shell may claim sub-folders
+    // that are not there, as Wine does for every folder): a sub-folder made
+    // in it later must still appear.
+    node.StartMonitor();
     node.SetHasChildren(node.Count() > 0);
     SortChildren(node, false);
 }
@@ -118,6 +123,8 @@ bool TQvFolderTree::AddFolderItem(TQvFolderNode& parent, UniquePidl item) {
         node->UpdateNodeText();
         node->SetEnumerated(false);
     }
+    // Every folder whose children are shown is watched (with AutoRefresh on).
+    parent.StartMonitor();
     node->SetUpdated(true);
     node->SetDescriptionID(description.Id);
 
@@ -125,6 +132,8 @@ bool TQvFolderTree::AddFolderItem(TQvFolderNode& parent, UniquePidl item) {
     if (!hasSubFolders) {
         node->SetEnumerated(false);
         node->DeleteChildren();
+        // So that a sub-folder made in it later gives it its expand button.
+        node->StartMonitor();
     }
     node->SetHasChildren(hasSubFolders);
     node->UpdateNodeImages();

@@ -18,6 +18,7 @@
 #include "ui/Form.h"
 #include "ui/ListBoxClick.h"
 #include "ui/MessagePump.h"
+#include "ui/PopupMenu.h"
 
 namespace {
 
@@ -451,6 +452,49 @@ TEST(FileListBoxDraw, ReleasingTheRightButtonShowsTheShellMenuOfTheSelectedFiles
     RightClick(f.list, 1);
     ASSERT_EQ(f.list.menuCalls.size(), 2u);
     EXPECT_EQ(f.list.menuCalls[1].paths, (std::vector<std::wstring>{f.folder.PathOf(L"b.icc")}));
+}
+
+// A popup menu that notes where it was asked to pop up instead of showing itself.
+class RecordingPopupMenu : public TPopupMenu {
+public:
+    using TPopupMenu::TPopupMenu;
+    std::vector<POINT> popups;
+    std::vector<TComponent*> components;
+
+    void Popup(int X, int Y) override {
+        popups.push_back({X, Y});
+        components.push_back(PopupComponent());
+    }
+};
+
+TEST(FileListBoxDraw, AnAssignedPopupMenuTakesTheShellMenusPlace) {
+    for (const bool useSystem : {false, true}) {
+        SCOPED_TRACE(useSystem ? "PopupMenuUseSystem on" : "PopupMenuUseSystem off");
+        DrawForm f({L"a.txt", L"b.txt"});
+        auto& menu = TComponent::MakeOwned<RecordingPopupMenu>(f.form);
+        f.list.SetPopupMenuUseSystem(useSystem);
+        f.list.SetPopupMenu(&menu);
+        RightClick(f.list, 1);
+        EXPECT_TRUE(f.list.menuCalls.empty());
+        ASSERT_EQ(menu.popups.size(), 1u);
+        const RECT row = f.Row(1);
+        POINT expected{30, (row.top + row.bottom) / 2};
+        ClientToScreen(f.list.Handle(), &expected);
+        EXPECT_EQ(menu.popups[0].x, expected.x);
+        EXPECT_EQ(menu.popups[0].y, expected.y);
+        EXPECT_EQ(menu.components[0], &f.list);
+    }
+}
+
+TEST(FileListBoxDraw, ADestroyedPopupMenuGivesTheShellMenuBack) {
+    DrawForm f({L"a.txt"});
+    f.list.SetPopupMenuUseSystem(true);
+    auto& menu = TComponent::MakeOwned<RecordingPopupMenu>(f.form);
+    f.list.SetPopupMenu(&menu);
+    f.form.DestroyComponent(menu);
+    EXPECT_EQ(f.list.PopupMenu(), nullptr);
+    RightClick(f.list, 0);
+    EXPECT_EQ(f.list.menuCalls.size(), 1u);
 }
 
 // Ends the first visible popup menu from a thread timer, noting that it was shown.
