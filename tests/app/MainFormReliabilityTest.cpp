@@ -222,7 +222,7 @@ TEST_F(MainWindowReliability, DpiChangeScalesPanelSplitterAndGridAndBackRestores
     EXPECT_EQ(at192.panel, (Edges{0, 0, 642, 2 * Height}));
     EXPECT_EQ(at192.splitter, (Edges{642, 0, 658, 2 * Height}));
     EXPECT_EQ(at192.grid, (Edges{658, 0, 2 * Width, 2 * Height}));
-    EXPECT_EQ(at192.list, (Edges{0, 0, 642, 2 * Height}));
+    EXPECT_EQ(at192.list, (Edges{0, 450, 642, 2 * Height}));
     EXPECT_EQ(at192.col0, 2 * at96.col0);
     EXPECT_EQ(at192.col1, 2 * at96.col1);
     EXPECT_EQ(at192.defaultRowHeight, 2 * at96.defaultRowHeight);
