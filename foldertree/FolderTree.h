@@ -201,6 +201,9 @@ protected:
     bool CanEdit(TTreeNode& Node) override;
     void Edit(const TVITEMW& Item) override;
     void GetDispInfo(TTreeNode& Node, TVITEMW& Item) override;
+    // A click on a check box comes to be noticed only through the display
+    // requests, which the control makes only for texts given on request.
+    bool TextsOnRequest() const override { return fCheckBoxes; }
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

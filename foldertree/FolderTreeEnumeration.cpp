@@ -33,6 +33,11 @@ bool IsOtherSystemFolder(const CLSID& classId) {
     return false;
 }
 
+// Two node texts in the user's order, letter case ignored.
+int CompareTexts(const std::wstring& a, const std::wstring& b) {
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) - CSTR_EQUAL;
+}
+
 bool HasZipExtension(const std::wstring& path) {
     const std::size_t dot = path.rfind(L'.');
     if (dot == std::wstring::npos || path.find(L'\\', dot) != std::wstring::npos) return false;
@@ -177,6 +182,10 @@ bool TQvFolderTree::ItemAllowed(TQvFolderNode& parent, PidlView item, SFGAOF att
 }
 
 void TQvFolderTree::SortChildren(TQvFolderNode& node, bool recursive) {
+    // The shell's comparison is costly and its order is nearly always that
+    // of the names: ordered by name first, the children then cost it one
+    // comparison each, and a full sort by the shell only when it differs.
+    node.CustomSort([](TTreeNode& a, TTreeNode& b) { return CompareTexts(a.Text(), b.Text()); }, recursive);
     node.CustomSort(
         [this](TTreeNode& a, TTreeNode& b) {
             return CompareNodes(static_cast<TQvFolderNode&>(a), static_cast<TQvFolderNode&>(b));
@@ -185,10 +194,7 @@ void TQvFolderTree::SortChildren(TQvFolderNode& node, bool recursive) {
 }
 
 int TQvFolderTree::CompareNodes(TQvFolderNode& a, TQvFolderNode& b) {
-    if (a.IsZipFolder() || b.IsZipFolder()) {
-        return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.Text().c_str(), -1, b.Text().c_str(), -1) -
-               CSTR_EQUAL;
-    }
+    if (a.IsZipFolder() || b.IsZipFolder()) return CompareTexts(a.Text(), b.Text());
     const ComPtr<IShellFolder>& folder = a.ParentShellFolder();
     if (!folder) return 0;
     // The shell's order by the name column is the low 16 bits, signed.

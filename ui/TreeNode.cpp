@@ -95,10 +95,10 @@ void TTreeNode::UpdateItem(TVITEMW item) {
 
 void TTreeNode::SetText(std::wstring value) {
     fText = std::move(value);
-    // The control asks for the text again (TVN_GETDISPINFOW) and measures it anew.
+    // Given on request, the control asks for the text again and measures it anew.
     TVITEMW item{};
     item.mask = TVIF_TEXT;
-    item.pszText = LPSTR_TEXTCALLBACKW;
+    item.pszText = TreeView().TextsOnRequest() ? LPSTR_TEXTCALLBACKW : const_cast<LPWSTR>(fText.c_str());
     UpdateItem(item);
 }
 
@@ -240,9 +240,18 @@ void TTreeNode::DeleteChildren() {
 }
 
 void TTreeNode::CustomSort(const TCompare& compare, bool Recurse) {
-    std::stable_sort(
-        fChildren.begin(), fChildren.end(),
-        [&](const std::unique_ptr<TTreeNode>& a, const std::unique_ptr<TTreeNode>& b) { return compare(*a, *b) < 0; });
+    const auto before = [&](const std::unique_ptr<TTreeNode>& a, const std::unique_ptr<TTreeNode>& b) {
+        return compare(*a, *b) < 0;
+    };
+    // Children already in order, as after most refreshes, cost one comparison each.
+    if (!std::is_sorted(fChildren.begin(), fChildren.end(), before)) SortChildrenNow(before);
+    if (!Recurse) return;
+    for (const auto& child : fChildren) child->CustomSort(compare, true);
+}
+
+void TTreeNode::SortChildrenNow(
+    const std::function<bool(const std::unique_ptr<TTreeNode>&, const std::unique_ptr<TTreeNode>&)>& before) {
+    std::stable_sort(fChildren.begin(), fChildren.end(), before);
     for (std::size_t index = 0; index < fChildren.size(); ++index) fChildren[index]->fIndexHint = index;
     if (fItemId) {
         TVSORTCB sort{};
@@ -250,8 +259,6 @@ void TTreeNode::CustomSort(const TCompare& compare, bool Recurse) {
         sort.lpfnCompare = &CompareByPosition;
         TreeView().Send(TVM_SORTCHILDRENCB, FALSE, reinterpret_cast<LPARAM>(&sort));
     }
-    if (!Recurse) return;
-    for (const auto& child : fChildren) child->CustomSort(compare, true);
 }
 
 // TTreeNodes

@@ -229,9 +229,7 @@ void TCustomTreeView::InsertItems(TTreeNode& node) {
     insert.hInsertAfter = TVI_LAST;
     TVITEMW& item = insert.item;
     item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_STATE;
-    // Texts are asked for when shown (TVN_GETDISPINFOW), which is also how
-    // a click on a check box comes to be noticed.
-    item.pszText = LPSTR_TEXTCALLBACKW;
+    item.pszText = TextsOnRequest() ? LPSTR_TEXTCALLBACKW : const_cast<LPWSTR>(node.fText.c_str());
     item.iImage = node.fImageIndex;
     item.iSelectedImage = node.fSelectedIndex;
     item.cChildren = node.fHasChildren ? 1 : 0;

@@ -115,6 +115,9 @@ private:
     void UpdateItem(TVITEMW item);
     // Opens or closes the window item without asking the tree again.
     void ExpandItem(UINT action);
+    // Sorts the children by `before`, in the store and in the window.
+    void SortChildrenNow(
+        const std::function<bool(const std::unique_ptr<TTreeNode>&, const std::unique_ptr<TTreeNode>&)>& before);
 
     TTreeNodes& fOwner;
     TTreeNode* fParent = nullptr;
@@ -278,6 +281,11 @@ protected:
     // The control asks for the item's display data (TVN_GETDISPINFOW); by
     // default the node's text is given.
     virtual void GetDispInfo(TTreeNode& Node, TVITEMW& Item);
+    // Whether the items' texts are given only on request, so that every
+    // display goes through GetDispInfo; otherwise the control keeps them,
+    // which is far cheaper for large trees. Read when items are written, so
+    // a change takes effect with the next window.
+    virtual bool TextsOnRequest() const { return false; }
 
     // Keys and mouse of the control's own window. A key handler that sets
     // Key to 0 consumes it: the control does not see it. By default the
