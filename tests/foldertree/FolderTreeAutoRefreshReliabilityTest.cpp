@@ -33,12 +33,7 @@ TEST_F(FolderTreeAutoRefreshReliabilityTest, AThousandOpeningsAndClosingsLeaveNo
     TQvFolderNode& base = f.Selected();
     TQvFolderNode& alpha = *TreeForm::ChildNamed(base, L"Alpha");
     // Each closing stops the monitors below; each opening starts them again.
-    const auto cycle = [&] {
-        alpha.Expand(false);
-        alpha.Collapse(false);
-        base.Collapse(false);
-        base.Expand(false);
-    };
+    const auto cycle = [&] { OpenAndCloseTwoLevels(base, alpha); };
     for (int i = 0; i < 20; ++i) cycle();
     Settle();
     ASSERT_TRUE(ThreadsBackTo(LiveThreadCount()));

@@ -61,6 +61,15 @@ inline void Settle() {
     PumpMessagesUntil([] { return false; }, 30);
 }
 
+// One cycle of the reliability tests: a folder and its child opened and
+// closed again, each opening enumerating and refreshing in place.
+inline void OpenAndCloseTwoLevels(TQvFolderNode& folder, TQvFolderNode& child) {
+    child.Expand(false);
+    child.Collapse(false);
+    folder.Collapse(false);
+    folder.Expand(false);
+}
+
 // A hidden form with a folder tree and, optionally, a file list attached as
 // in the main window. `settings` runs before the windows are made.
 class TreeForm {

@@ -29,12 +29,7 @@ TEST_F(FolderTreeReliabilityTest, AThousandOpeningsAndClosingsLeaveNothingBehind
     TQvFolderNode& base = f.Selected();
     TQvFolderNode& alpha = *TreeForm::ChildNamed(base, L"Alpha");
     // Each opening enumerates the folder again and refreshes its nodes in place.
-    const auto cycle = [&] {
-        alpha.Expand(false);
-        alpha.Collapse(false);
-        base.Collapse(false);
-        base.Expand(false);
-    };
+    const auto cycle = [&] { OpenAndCloseTwoLevels(base, alpha); };
     for (int i = 0; i < 20; ++i) cycle();
     Settle();
     const Counters before;
