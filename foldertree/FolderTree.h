@@ -236,6 +236,8 @@ private:
     SHCONTF EnumerationFlags() const;
     void PopulateNode(TQvFolderNode& node, bool recursive);
     bool AddFolderItem(TQvFolderNode& parent, UniquePidl item);
+    // The part of AddFolderItem that a found node and a new one share.
+    void FinishFolderItem(TQvFolderNode& parent, TQvFolderNode& node, int descriptionId);
     bool ItemAllowed(TQvFolderNode& parent, PidlView item, SFGAOF attributes, int descriptionId, const CLSID* classId);
     void SortChildren(TQvFolderNode& node, bool recursive);
     int CompareNodes(TQvFolderNode& a, TQvFolderNode& b);

@@ -118,31 +118,38 @@ bool TQvFolderTree::AddFolderItem(TQvFolderNode& parent, UniquePidl item) {
         return false;
     }
 
-    TQvFolderNode* node = existing;
-    if (node) {
-        node->SetNodeInfo(folder, std::move(item), false);
-        node->UpdateNodeText();
+    if (existing) {
+        existing->SetNodeInfo(folder, std::move(item), false);
+        existing->UpdateNodeText();
+        FinishFolderItem(parent, *existing, description.Id);
     } else {
-        node = &static_cast<TQvFolderNode&>(Items().AddChild(&parent, L""));
-        node->SetNodeInfo(folder, std::move(item), false);
-        node->UpdateNodeText();
-        node->SetEnumerated(false);
+        // Filled before it joins the window: the control is written once.
+        Items().AddChild(&parent, L"", [&](TTreeNode& made) {
+            auto& node = static_cast<TQvFolderNode&>(made);
+            node.SetNodeInfo(folder, std::move(item), false);
+            node.UpdateNodeText();
+            node.SetEnumerated(false);
+            FinishFolderItem(parent, node, description.Id);
+        });
     }
+    return true;
+}
+
+void TQvFolderTree::FinishFolderItem(TQvFolderNode& parent, TQvFolderNode& node, int descriptionId) {
     // Every folder whose children are shown is watched (with AutoRefresh on).
     parent.StartMonitor();
-    node->SetUpdated(true);
-    node->SetDescriptionID(description.Id);
+    node.SetUpdated(true);
+    node.SetDescriptionID(descriptionId);
 
-    const bool hasSubFolders = node->HasAttribute(SFGAO_HASSUBFOLDER);
+    const bool hasSubFolders = node.HasAttribute(SFGAO_HASSUBFOLDER);
     if (!hasSubFolders) {
-        node->SetEnumerated(false);
-        node->DeleteChildren();
+        node.SetEnumerated(false);
+        node.DeleteChildren();
         // So that a sub-folder made in it later gives it its expand button.
-        node->StartMonitor();
+        node.StartMonitor();
     }
-    node->SetHasChildren(hasSubFolders);
-    node->UpdateNodeImages();
-    return true;
+    node.SetHasChildren(hasSubFolders);
+    node.UpdateNodeImages();
 }
 
 bool TQvFolderTree::ItemAllowed(TQvFolderNode& parent, PidlView item, SFGAOF attributes, int descriptionId,

@@ -93,7 +93,11 @@ void TTreeNode::UpdateItem(TVITEMW item) {
     TreeView().Send(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
+// The setters leave the control alone when nothing changes: a refresh writes
+// every node's text and images again, mostly the same.
+
 void TTreeNode::SetText(std::wstring value) {
+    if (value == fText) return;
     fText = std::move(value);
     // Given on request, the control asks for the text again and measures it anew.
     TVITEMW item{};
@@ -116,6 +120,7 @@ void TTreeNode::EndEdit(bool Cancel) {
 }
 
 void TTreeNode::SetImageIndex(int value) {
+    if (value == fImageIndex) return;
     fImageIndex = value;
     TVITEMW item{};
     item.mask = TVIF_IMAGE;
@@ -124,6 +129,7 @@ void TTreeNode::SetImageIndex(int value) {
 }
 
 void TTreeNode::SetSelectedIndex(int value) {
+    if (value == fSelectedIndex) return;
     fSelectedIndex = value;
     TVITEMW item{};
     item.mask = TVIF_SELECTEDIMAGE;
@@ -132,6 +138,7 @@ void TTreeNode::SetSelectedIndex(int value) {
 }
 
 void TTreeNode::SetOverlayIndex(int value) {
+    if (value == fOverlayIndex) return;
     fOverlayIndex = value;
     SetState(TVIS_OVERLAYMASK, OverlayState(value));
 }
@@ -271,7 +278,10 @@ TTreeNodes::~TTreeNodes() {
     fTopNodes.clear();
 }
 
-TTreeNode& TTreeNodes::AddChild(TTreeNode* Parent, const std::wstring& Text) {
+TTreeNode& TTreeNodes::AddChild(TTreeNode* Parent, const std::wstring& Text) { return AddChild(Parent, Text, {}); }
+
+TTreeNode& TTreeNodes::AddChild(TTreeNode* Parent, const std::wstring& Text,
+                                const std::function<void(TTreeNode&)>& fill) {
     fOwner.HandleNeeded();
     std::unique_ptr<TTreeNode> made = fOwner.CreateNode();
     TTreeNode& node = *made;
@@ -281,6 +291,7 @@ TTreeNode& TTreeNodes::AddChild(TTreeNode* Parent, const std::wstring& Text) {
     node.fIndexHint = siblings.size();
     siblings.push_back(std::move(made));
     try {
+        if (fill) fill(node);
         if (fOwner.HandleAllocated()) fOwner.InsertItems(node);
     } catch (...) {
         siblings.pop_back();

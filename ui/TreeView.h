@@ -148,6 +148,11 @@ public:
     // made by the tree's CreateNode. The control's window is made first if
     // it has none.
     TTreeNode& AddChild(TTreeNode* Parent, const std::wstring& Text);
+    // As AddChild, with `fill` run on the new node before it joins the
+    // window, so that what it sets is written to the control once. The node
+    // is in the tree (its parent known) but has no window item meanwhile.
+    // When `fill` raises, the node is gone again.
+    TTreeNode& AddChild(TTreeNode* Parent, const std::wstring& Text, const std::function<void(TTreeNode&)>& fill);
 
     // The top-level nodes.
     int TopCount() const { return static_cast<int>(fTopNodes.size()); }
