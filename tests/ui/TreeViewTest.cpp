@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,38 @@ TEST(TreeView, AddChildMakesNodesWithTheFactoryAndMirrorsThemIntoTheWindow) {
     EXPECT_EQ(f.tree.alive, 0);
     EXPECT_EQ(WindowOutline(window), L"");
     EXPECT_EQ(f.tree.Items().GetFirstNode(), nullptr);
+}
+
+TEST(TreeView, AChildFilledBeforeItJoinsTheWindowArrivesWholeAndARaisingFillLeavesNothing) {
+    TreeForm f;
+    TTreeNode& root = f.Add(nullptr, L"root");
+    TTreeNode& filled = f.tree.Items().AddChild(&root, L"", [](TTreeNode& node) {
+        // In the tree already, not yet in the window.
+        EXPECT_NE(node.Parent(), nullptr);
+        EXPECT_EQ(node.ItemId(), nullptr);
+        node.SetText(L"filled");
+        node.SetImageIndex(3);
+        node.SetOverlayIndex(0);
+        node.SetHasChildren(true);
+    });
+    const HWND window = f.tree.Handle();
+    ASSERT_NE(filled.ItemId(), nullptr);
+    TVITEMW data{};
+    data.mask = TVIF_IMAGE | TVIF_CHILDREN | TVIF_STATE | TVIF_HANDLE;
+    data.stateMask = TVIS_OVERLAYMASK;
+    data.hItem = filled.ItemId();
+    SendMessageW(window, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+    EXPECT_EQ(ItemText(window, filled.ItemId()), L"filled");
+    EXPECT_EQ(data.iImage, 3);
+    EXPECT_EQ(data.cChildren, 1);
+    EXPECT_EQ(data.state & TVIS_OVERLAYMASK, INDEXTOOVERLAYMASK(1));
+
+    const int alive = f.tree.alive;
+    EXPECT_THROW(f.tree.Items().AddChild(&root, L"doomed", [](TTreeNode&) { throw std::runtime_error("no"); }),
+                 std::runtime_error);
+    EXPECT_EQ(f.tree.alive, alive);
+    EXPECT_EQ(WindowOutline(window), L"root(filled)");
+    EXPECT_EQ(StoreOutline(f.tree.Items()), L"root(filled)");
 }
 
 TEST(TreeView, NodesOpenStatesAndSelectionSurviveTheWindowsRecreation) {
