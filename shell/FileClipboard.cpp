@@ -8,6 +8,7 @@
 
 #include "core/QvException.h"
 #include "core/SystemError.h"
+#include "shell/DropFileNames.h"
 #include "shell/FileClipboardBlock.h"
 #include "shell/FileClipboardHandles.h"
 #include "shell/FileOperation.h"
@@ -37,19 +38,6 @@ bool ClipboardHoldsCut() {
         return effect == DROPEFFECT_MOVE;
     }
     return false;
-}
-
-std::vector<std::wstring> ReadDropFiles(HDROP drop) {
-    std::vector<std::wstring> files;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT index = 0; index < count; ++index) {
-        const UINT length = DragQueryFileW(drop, index, nullptr, 0);
-        std::wstring path(length + 1, L'\0');
-        const UINT copied = DragQueryFileW(drop, index, path.data(), length + 1);
-        path.resize(copied);
-        files.push_back(std::move(path));
-    }
-    return files;
 }
 
 }  // namespace
@@ -103,7 +91,7 @@ bool ClipboardReadFiles(HWND owner, std::vector<std::wstring>* files, bool& isCu
     if (!clipboard.IsOpen()) return false;
     const bool hasFiles = IsClipboardFormatAvailable(CF_HDROP) != FALSE;
     if (hasFiles && files) {
-        if (const HANDLE drop = GetClipboardData(CF_HDROP)) *files = ReadDropFiles(static_cast<HDROP>(drop));
+        if (const HANDLE drop = GetClipboardData(CF_HDROP)) *files = DropFileNames(static_cast<HDROP>(drop));
     }
     isCut = ClipboardHoldsCut();
     return hasFiles;
