@@ -14,14 +14,15 @@ public:
         for (const ZipEntry& entry : entries) fBudget += 4 * entry.Path.size();
     }
 
-    std::vector<ZipEntry> Run(const std::vector<ZipEntry>& entries) {
-        for (const ZipEntry& entry : entries) {
+    // The files are moved into the result, not copied.
+    std::vector<ZipEntry> Run(std::vector<ZipEntry>& entries) {
+        for (ZipEntry& entry : entries) {
             if (entry.IsFolder) {
                 AddFolder(entry.Path);
             } else {
                 const std::size_t separator = entry.Path.rfind(L'\\');
                 if (separator != std::wstring::npos) AddFolder(entry.Path.substr(0, separator));
-                fResult.push_back(entry);
+                fResult.push_back(std::move(entry));
             }
         }
         return std::move(fResult);
@@ -65,6 +66,6 @@ private:
 
 }  // namespace
 
-std::vector<ZipEntry> AddImpliedFolders(const std::vector<ZipEntry>& entries, std::wstring_view archiveName) {
+std::vector<ZipEntry> AddImpliedFolders(std::vector<ZipEntry> entries, std::wstring_view archiveName) {
     return FolderSynthesis(entries, archiveName).Run(entries);
 }

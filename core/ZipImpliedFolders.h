@@ -18,4 +18,4 @@
 // characters of the entries' own paths plus 64 Ki; beyond that (never for a
 // real archive) this raises EQvException `The zip archive "<archiveName>" is
 // damaged: its folders are nested too deeply.`.
-std::vector<ZipEntry> AddImpliedFolders(const std::vector<ZipEntry>& entries, std::wstring_view archiveName);
+std::vector<ZipEntry> AddImpliedFolders(std::vector<ZipEntry> entries, std::wstring_view archiveName);

@@ -39,10 +39,7 @@ public:
         while (candidates.Next < candidates.Nodes.size() && !available(*candidates.Nodes[candidates.Next])) {
             ++candidates.Next;
         }
-        for (std::size_t index = candidates.Next; index < candidates.Nodes.size(); ++index) {
-            if (available(*candidates.Nodes[index])) return candidates.Nodes[index];
-        }
-        return nullptr;
+        return candidates.Next < candidates.Nodes.size() ? candidates.Nodes[candidates.Next] : nullptr;
     }
 
     void Clear() noexcept { fChildren.clear(); }

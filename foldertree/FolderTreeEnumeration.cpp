@@ -90,8 +90,7 @@ void TQvFolderTree::PopulateNode(TQvFolderNode& node, bool recursive) {
     const ComPtr<IShellFolder> folder = node.ShellFolder();
     if (!folder) return;
 
-    const WaitCursor wait;
-    const TreeUpdateBatch batch(&Items());
+    // RefreshNode, the only caller, shows the wait cursor and holds the update batch.
     node.ClearUpdatedFlags();
     if (const ComPtr<IEnumIDList> items = EnumerateItems(ShellOwnerWindow(), *folder, EnumerationFlags())) {
         FetchEachItem(*items, [&](UniquePidl item) { AddFolderItem(node, std::move(item)); });
@@ -233,8 +232,6 @@ void DeleteUnconfirmedZipFolders(TQvFolderNode& node) {
 }  // namespace
 
 void TQvFolderTree::PopulateZipFolder(TQvFolderNode& node) {
-    const WaitCursor wait;
-    const TreeUpdateBatch batch(&Items());
     // Refreshed in place like a shell folder, so that the open folders and
     // the selection inside the archive survive.
     MarkZipSubtreeUnconfirmed(node);

@@ -9,6 +9,7 @@
 #include "foldertree/SystemPaths.h"
 #include "foldertree/TreeUpdateBatch.h"
 #include "shell/Pidl.h"
+#include "shell/PidlCopy.h"
 #include "shell/SpecialFolders.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // The child of `parent` whose item is `item`: the same bytes, else what the
 // parent's folder calls equal (a parsed item may carry other bytes than the
 // enumerated one).
-TQvFolderNode* ChildForItem(TQvFolderNode& parent, const SHITEMID& item) {
+TQvFolderNode* ChildForItem(const ComPtr<IMalloc>& allocator, TQvFolderNode& parent, const SHITEMID& item) {
     const std::string_view bytes(reinterpret_cast<const char*>(&item), item.cb);
     for (int index = 0; index < parent.Count(); ++index) {
         TQvFolderNode& child = parent.Child(index);
@@ -25,12 +26,10 @@ TQvFolderNode* ChildForItem(TQvFolderNode& parent, const SHITEMID& item) {
     const ComPtr<IShellFolder>& folder = parent.ShellFolder();
     if (!folder) return nullptr;
     // The item alone, cut from its successors.
-    std::vector<BYTE> single(item.cb + sizeof(USHORT), 0);
-    std::memcpy(single.data(), &item, item.cb);
-    const auto list = reinterpret_cast<LPCITEMIDLIST>(single.data());
+    const UniquePidl single = PidlAppend(allocator, PidlView(), reinterpret_cast<LPCITEMIDLIST>(&item));
     for (int index = 0; index < parent.Count(); ++index) {
         TQvFolderNode& child = parent.Child(index);
-        if (child.RelativeIDL() && folder->CompareIDs(0, list, child.RelativeIDL()) == 0) return &child;
+        if (child.RelativeIDL() && folder->CompareIDs(0, single.Get(), child.RelativeIDL()) == 0) return &child;
     }
     return nullptr;
 }
@@ -130,7 +129,7 @@ TQvFolderNode* TQvFolderTree::FindNodeByIDList(PidlView list, bool expand, bool 
     };
     if (!openForWalk(*current)) return nullptr;
     for (;;) {
-        TQvFolderNode* child = ChildForItem(*current, *item);
+        TQvFolderNode* child = ChildForItem(fAllocator, *current, *item);
         if (!child) return strict ? nullptr : current;
         current = child;
         if (++item == list.end()) return current;

@@ -4,22 +4,11 @@
 
 #include "shell/Pidl.h"
 #include "shell/ShellNamespace.h"
+#include "shell/ShellPaths.h"
 #include "shell/SpecialFolders.h"
 #include "shell/UniquePidl.h"
 
 namespace {
-
-UniquePidl ParseName(HWND owner, IShellFolder& folder, const std::wstring& name) {
-    // ParseDisplayName takes a writable string.
-    std::vector<wchar_t> text(name.begin(), name.end());
-    text.push_back(L'\0');
-    ULONG eaten = 0;
-    ULONG attributes = 0;
-    UniquePidl list;
-    ThrowIfFailed(folder.ParseDisplayName(owner, nullptr, text.data(), &eaten, list.Put(), &attributes));
-    if (!list) throw ComError(E_UNEXPECTED);
-    return list;
-}
 
 UniquePidl SpecialFolderList(int folderId) {
     SpecialFolderLocationResult location = SpecialFolderLocation(nullptr, folderId);
@@ -37,7 +26,7 @@ UniquePidl ParentList(HWND owner, IShellFolder& desktop, const ContextMenuItems&
         case ContextMenuParent::Folder:
             break;
     }
-    return ParseName(owner, desktop, items.FolderPath);
+    return ParseNameOrThrow(owner, desktop, items.FolderPath);
 }
 
 }  // namespace
@@ -50,7 +39,7 @@ ComPtr<IContextMenu> ShellContextMenuOf(HWND owner, const ContextMenuItems& item
     std::vector<UniquePidl> lists;
     std::vector<LPCITEMIDLIST> children;
     for (const std::wstring& name : items.Names) {
-        lists.push_back(ParseName(owner, *parent, name));
+        lists.push_back(ParseNameOrThrow(owner, *parent, name));
         // GetUIObjectOf takes direct children only; a deeper list would be
         // read as a different item.
         if (PidlItemCount(lists.back().Get()) != 1) return {};

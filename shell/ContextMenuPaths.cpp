@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "shell/SameText.h"
+
 namespace {
 
 struct SplitPath {
@@ -44,11 +46,6 @@ std::optional<SplitPath> Split(const std::wstring& given) {
     return SplitPath{ContextMenuParent::Folder, folder, path.substr(delimiter + 1)};
 }
 
-bool SameFolder(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
 }  // namespace
 
 std::optional<ContextMenuItems> SplitContextMenuPaths(const std::vector<std::wstring>& paths) {
@@ -60,7 +57,7 @@ std::optional<ContextMenuItems> SplitContextMenuPaths(const std::vector<std::wst
         if (items.Names.empty()) {
             items.Parent = split->Parent;
             items.FolderPath = split->FolderPath;
-        } else if (split->Parent != items.Parent || !SameFolder(split->FolderPath, items.FolderPath)) {
+        } else if (split->Parent != items.Parent || !SameTextIgnoringCase(split->FolderPath, items.FolderPath)) {
             return std::nullopt;
         }
         items.Names.push_back(std::move(split->Name));

@@ -1,25 +1,14 @@
 #include "shell/DiskMonitorThread.h"
 
-#include "core/QvException.h"
-#include "core/SystemError.h"
+#include "shell/EventHandle.h"
 #include "ui/ExceptionHandling.h"
-
-namespace {
-
-UniqueHandle MakeAutoResetEvent() {
-    UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!event) throw EQvException(L"Cannot create an event. " + SystemErrorMessage(GetLastError()));
-    return event;
-}
-
-}  // namespace
 
 TDiskMonitorThread::TDiskMonitorThread(IDiskMonitorClient& aShellNode)
     : fShellNode(aShellNode),
       fPath(aShellNode.MonitorPath()),
       fFilters(aShellNode.MonitorFilters()),
-      fDestroyEvent(MakeAutoResetEvent()),
-      fChangeEvent(MakeAutoResetEvent()) {}
+      fDestroyEvent(CreateEventOrThrow(false)),
+      fChangeEvent(CreateEventOrThrow(false)) {}
 
 // The events live as long as the object rather than the thread: closing them
 // when the thread ends would leave SendTerminate or this destructor

@@ -5,9 +5,15 @@
 #include <string_view>
 
 #include "core/TextConvert.h"
+#include "core/UniqueResource.h"
 #include "shell/Pidl.h"
 
 namespace {
+
+void FreeTaskText(LPWSTR text) noexcept { CoTaskMemFree(text); }
+
+// A wide string the shell allocated for a STRRET.
+using UniqueTaskText = UniqueResource<LPWSTR, &FreeTaskText>;
 
 // 8-bit text of at most `capacity` bytes, up to its NUL.
 std::wstring AnsiUpToNul(const char* text, std::size_t capacity) {
@@ -21,10 +27,10 @@ std::wstring AnsiUpToNul(const char* text, std::size_t capacity) {
 std::optional<std::wstring> NameFromStrRet(STRRET& name, PidlView item) {
     switch (name.uType) {
         case STRRET_WSTR: {
-            if (!name.pOleStr) return std::nullopt;
-            std::wstring text(name.pOleStr);
-            CoTaskMemFree(name.pOleStr);
-            return text;
+            // Freed also when the copy cannot be made.
+            const UniqueTaskText text(name.pOleStr);
+            if (!text) return std::nullopt;
+            return std::wstring(text.Get());
         }
         case STRRET_OFFSET: {
             // The text lies inside the item's own bytes; reading stops at

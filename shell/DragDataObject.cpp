@@ -4,7 +4,9 @@
 
 #include <optional>
 
+#include "shell/SameText.h"
 #include "shell/ShellNamespace.h"
+#include "shell/ShellPaths.h"
 #include "shell/UniquePidl.h"
 
 namespace {
@@ -21,11 +23,6 @@ SplitName Split(const std::wstring& name) {
     return {name.substr(0, delimiter + 1), name.substr(delimiter + 1)};
 }
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
 // The folder every name lies in, when there is one. A name without a file
 // part (a drive root, a folder given with a trailing delimiter) has no
 // parent that could parse it, so it makes the names count as mixed.
@@ -33,41 +30,28 @@ std::optional<std::wstring> SharedFolder(const std::vector<std::wstring>& names)
     const SplitName first = Split(names.front());
     for (const std::wstring& name : names) {
         const SplitName split = Split(name);
-        if (split.FileName.empty() || !SameText(split.Folder, first.Folder)) return std::nullopt;
+        if (split.FileName.empty() || !SameTextIgnoringCase(split.Folder, first.Folder)) return std::nullopt;
     }
     return first.Folder;
-}
-
-UniquePidl Parse(IShellFolder& folder, const std::wstring& name, const ComPtr<IMalloc>& allocator) {
-    // ParseDisplayName takes a writable string.
-    std::wstring text = name;
-    ULONG eaten = 0;
-    LPITEMIDLIST raw = nullptr;
-    const HRESULT result = folder.ParseDisplayName(nullptr, nullptr, text.data(), &eaten, &raw, nullptr);
-    UniquePidl list = TakeOwnership(raw, allocator);
-    ThrowIfFailed(result);
-    if (!list) throw ComError(E_UNEXPECTED);
-    return list;
 }
 
 }  // namespace
 
 ComPtr<IDataObject> ShellDataObjectFor(const std::vector<std::wstring>& names) {
     if (names.empty()) return {};
-    const ComPtr<IMalloc> allocator = ShellAllocator();
     const ComPtr<IShellFolder> desktop = DesktopFolder();
 
     const std::optional<std::wstring> shared = SharedFolder(names);
     ComPtr<IShellFolder> parent = desktop;
     if (shared) {
-        parent = BindToFolder(*desktop, Parse(*desktop, *shared, allocator).Get());
+        parent = BindToFolder(*desktop, ParseNameOrThrow(nullptr, *desktop, *shared).Get());
         if (!parent) throw ComError(E_FAIL);
     }
 
     std::vector<UniquePidl> lists;
     std::vector<LPCITEMIDLIST> items;
     for (const std::wstring& name : names) {
-        lists.push_back(Parse(*parent, shared ? Split(name).FileName : name, allocator));
+        lists.push_back(ParseNameOrThrow(nullptr, *parent, shared ? Split(name).FileName : name));
         items.push_back(lists.back().Get());
     }
 

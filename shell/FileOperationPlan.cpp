@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "shell/SameText.h"
+
 namespace {
 
 constexpr int kMostCollisionNumbers = 10000;
@@ -93,10 +95,7 @@ std::vector<std::wstring> TargetsOf(UINT operation, const std::vector<std::wstri
 
 }  // namespace
 
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
+bool SamePath(const std::wstring& a, const std::wstring& b) { return SameTextIgnoringCase(a, b); }
 
 std::vector<std::wstring> SplitPathList(const std::wstring& text) {
     std::vector<std::wstring> paths;

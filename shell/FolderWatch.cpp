@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "core/QvException.h"
-#include "core/SystemError.h"
 #include "core/TextConvert.h"
+#include "shell/EventHandle.h"
+#include "shell/SameText.h"
 #include "shell/WatchMessages.h"
 
 namespace {
@@ -16,11 +17,6 @@ std::wstring Trimmed(std::wstring_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return std::wstring(text);
-}
-
-bool SameTextIgnoringCase(std::wstring_view left, std::wstring_view right) {
-    return CompareStringOrdinal(left.data(), static_cast<int>(left.size()), right.data(),
-                                static_cast<int>(right.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool IsExistingFolder(const std::wstring& path) {
@@ -69,8 +65,7 @@ void TQvFolderWatch::Start(const std::wstring& WatchPath) {
     // one that exists.
     if (Running() || !IsExistingFolder(fPath)) return;
     try {
-        fAbortEvent.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-        if (!fAbortEvent) throw EQvException(L"Cannot create an event. " + SystemErrorMessage(GetLastError()));
+        fAbortEvent = CreateEventOrThrow(false);
         fWatchThread = std::make_unique<TQvFolderWatchThread>(
             fPath, fWndHandle.Handle(), fBufferSize, fAbortEvent.Get(), NotifyFilterOf(fWatchOptions), fWatchSubTree);
         fWatchThread->Start();

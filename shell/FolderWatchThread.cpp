@@ -7,6 +7,7 @@
 #include "core/QvException.h"
 #include "core/SystemError.h"
 #include "core/TextConvert.h"
+#include "shell/EventHandle.h"
 #include "shell/WatchMessages.h"
 
 namespace {
@@ -39,11 +40,8 @@ TQvFolderWatchThread::TQvFolderWatchThread(const std::wstring& Path, HWND WndHan
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr));
     if (!fDirHandle) throw EQvException(OpenFailureText(fPath, GetLastError()));
-    fChangeEvent.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    fWatchingEvent.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!fChangeEvent || !fWatchingEvent) {
-        throw EQvException(L"Cannot create an event. " + SystemErrorMessage(GetLastError()));
-    }
+    fChangeEvent = CreateEventOrThrow(false);
+    fWatchingEvent = CreateEventOrThrow(true);
     // A size below one record could hold no change at all.
     const std::int32_t records = std::clamp(BufferSize, std::int32_t{1}, MostRecords);
     fBufferSize = static_cast<DWORD>(records * NotifyRecordSize);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/ComPtr.h"
+#include "shell/SameText.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ std::wstring_view ExtensionOf(std::wstring_view path) {
     return path.substr(dot);
 }
 
-bool IsLinkFileName(std::wstring_view path) {
-    constexpr std::wstring_view kLinkExtension = L".lnk";
-    const std::wstring_view extension = ExtensionOf(path);
-    return extension.size() == kLinkExtension.size() &&
-           CompareStringOrdinal(extension.data(), static_cast<int>(extension.size()), kLinkExtension.data(),
-                                static_cast<int>(kLinkExtension.size()), TRUE) == CSTR_EQUAL;
-}
+bool IsLinkFileName(std::wstring_view path) { return SameTextIgnoringCase(ExtensionOf(path), L".lnk"); }
 
 }  // namespace
 

@@ -23,3 +23,13 @@ UniquePidl PathToPidl(HWND owner, IShellFolder& folder, const std::wstring& path
     if (folder.ParseDisplayName(owner, nullptr, text.data(), &eaten, list.Put(), &attributes) != S_OK) list.Reset();
     return list;
 }
+
+UniquePidl ParseNameOrThrow(HWND owner, IShellFolder& folder, const std::wstring& name) {
+    // ParseDisplayName takes a writable string.
+    std::wstring text = name;
+    ULONG eaten = 0;
+    UniquePidl list;
+    ThrowIfFailed(folder.ParseDisplayName(owner, nullptr, text.data(), &eaten, list.Put(), nullptr));
+    if (!list) throw ComError(E_UNEXPECTED);
+    return list;
+}

@@ -20,3 +20,7 @@ std::optional<std::wstring> PidlToPath(PidlView absoluteList);
 // empty path and whenever ParseDisplayName gives anything but S_OK. `owner`
 // may parent any window the shell shows; 0 lets it show none.
 UniquePidl PathToPidl(HWND owner, IShellFolder& folder, const std::wstring& path);
+
+// The list `folder` parses `name` into, relative to `folder`; raises
+// ComError when ParseDisplayName fails or gives no list.
+UniquePidl ParseNameOrThrow(HWND owner, IShellFolder& folder, const std::wstring& name);

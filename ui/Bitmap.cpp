@@ -2,11 +2,7 @@
 
 #include <new>
 
-namespace {
-
-// A header for GetDIBits and CreateDIBSection: a negative height asks for
-// the rows top-down whatever the source's own order.
-BITMAPINFO TopDownInfo(int width, int height, WORD bitsPerPixel) noexcept {
+BITMAPINFO TopDownDibInfo(int width, int height, WORD bitsPerPixel) noexcept {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -16,8 +12,6 @@ BITMAPINFO TopDownInfo(int width, int height, WORD bitsPerPixel) noexcept {
     info.bmiHeader.biCompression = BI_RGB;
     return info;
 }
-
-}  // namespace
 
 BITMAP TBitmap::Info() const noexcept {
     BITMAP info{};
@@ -34,7 +28,7 @@ int TBitmap::BitsPerPixel() const noexcept { return Info().bmBitsPixel; }
 void TBitmap::ConvertTo24Bits() {
     const BITMAP source = Info();
     if (!fBitmap || source.bmBitsPixel == 24) return;
-    BITMAPINFO info = TopDownInfo(source.bmWidth, source.bmHeight, 24);
+    BITMAPINFO info = TopDownDibInfo(source.bmWidth, source.bmHeight, 24);
     void* bits = nullptr;
     UniqueBitmap converted(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!converted) throw std::bad_alloc();
@@ -50,7 +44,7 @@ std::vector<std::uint8_t> TBitmap::TopDownBgraRows() const {
     const BITMAP source = Info();
     if (!fBitmap || source.bmWidth < 1 || source.bmHeight < 1) return {};
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(source.bmWidth) * source.bmHeight * 4);
-    BITMAPINFO info = TopDownInfo(source.bmWidth, source.bmHeight, 32);
+    BITMAPINFO info = TopDownDibInfo(source.bmWidth, source.bmHeight, 32);
     const UniqueScreenDC screen(GetDC(nullptr));
     if (!screen || GetDIBits(screen.Get(), fBitmap.Get(), 0, static_cast<UINT>(source.bmHeight), rows.data(), &info,
                              DIB_RGB_COLORS) != source.bmHeight) {

@@ -10,6 +10,10 @@
 
 #include "ui/GdiHandles.h"
 
+// A header for GetDIBits, CreateDIBSection and StretchDIBits: a negative
+// height asks for the rows top-down whatever the source's own order.
+BITMAPINFO TopDownDibInfo(int width, int height, WORD bitsPerPixel) noexcept;
+
 class TBitmap {
 public:
     TBitmap() = default;

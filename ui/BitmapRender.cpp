@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/Bitmap.h"
+
 namespace {
 
 constexpr int kWhite = 255;
@@ -69,13 +71,7 @@ void DrawFitted(HDC dc, const RECT& area, const QvBitmap& image) {
 
     const int stride = (image.Width() * 3 + 3) & ~3;
     const std::vector<std::uint8_t> bits = BlendedOverWhite(image, stride);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = image.Width();
-    info.bmiHeader.biHeight = -image.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownDibInfo(image.Width(), image.Height(), 24);
 
     // HALFTONE averages the source pixels that fall on one target pixel; the
     // documentation asks for the brush origin to be set after choosing it.

@@ -14,18 +14,11 @@ void TImageList::SetBkColor(COLORREF color) noexcept {
     if (fHandle) ImageList_SetBkColor(fHandle, color);
 }
 
-int TImageList::Width() const noexcept {
+SIZE TImageList::ImageSize() const noexcept {
     int width = 0;
     int height = 0;
     if (fHandle) ImageList_GetIconSize(fHandle, &width, &height);
-    return width;
-}
-
-int TImageList::Height() const noexcept {
-    int width = 0;
-    int height = 0;
-    if (fHandle) ImageList_GetIconSize(fHandle, &width, &height);
-    return height;
+    return SIZE{width, height};
 }
 
 void TImageList::Release() noexcept {

@@ -31,10 +31,11 @@ public:
     void SetBkColor(COLORREF color) noexcept;
 
     // The size of one image; 0 while no list is held.
-    int Width() const noexcept;
-    int Height() const noexcept;
+    int Width() const noexcept { return ImageSize().cx; }
+    int Height() const noexcept { return ImageSize().cy; }
 
 private:
+    SIZE ImageSize() const noexcept;
     void Release() noexcept;
 
     HIMAGELIST fHandle = nullptr;

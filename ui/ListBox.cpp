@@ -30,6 +30,19 @@ int CompareInLocale(LCID locale, const std::wstring& a, const std::wstring& b) {
            CSTR_EQUAL;
 }
 
+[[noreturn]] void RaiseIndexOutOfBounds(int index) {
+    throw EQvException(L"List index out of bounds (" + std::to_wstring(index) + L")");
+}
+
+// The items moved out of `items` in the sequence `order` gives, which names
+// each index once.
+std::vector<std::wstring> InOrder(std::vector<std::wstring>& items, const std::vector<std::size_t>& order) {
+    std::vector<std::wstring> sorted;
+    sorted.reserve(items.size());
+    for (const std::size_t index : order) sorted.push_back(std::move(items[index]));
+    return sorted;
+}
+
 }  // namespace
 
 TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner) {
@@ -41,10 +54,6 @@ TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner) {
 TListBox::~TListBox() {
     // The base destructor would only run the base DestroyWnd.
     DestroyHandle();
-}
-
-LRESULT TListBox::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return SendMessageW(WindowHandle(), message, wParam, lParam);
 }
 
 void TListBox::CreateParams(TCreateParams& Params) const {
@@ -69,16 +78,10 @@ void TListBox::CreateWnd() {
 
 void TListBox::SortStoredItems() {
     const std::vector<std::size_t> order = ListOrder(fItems);
-    std::vector<std::wstring> sorted;
-    sorted.reserve(fItems.size());
-    int itemIndex = -1;
-    for (std::size_t position = 0; position < order.size(); ++position) {
-        // The item index follows its item to its sorted place.
-        if (static_cast<int>(order[position]) == fItemIndex) itemIndex = static_cast<int>(position);
-        sorted.push_back(std::move(fItems[order[position]]));
-    }
-    fItems = std::move(sorted);
-    fItemIndex = itemIndex;
+    // The item index follows its item to its sorted place.
+    const auto place = std::find(order.begin(), order.end(), static_cast<std::size_t>(fItemIndex));
+    fItemIndex = place == order.end() ? -1 : static_cast<int>(place - order.begin());
+    fItems = InOrder(fItems, order);
 }
 
 void TListBox::RestoreItems() {
@@ -141,8 +144,7 @@ int TListBox::Count() const {
 }
 
 std::wstring TListBox::Items(int index) const {
-    if (index < 0 || index >= Count())
-        throw EQvException(L"List index out of bounds (" + std::to_wstring(index) + L")");
+    if (index < 0 || index >= Count()) RaiseIndexOutOfBounds(index);
     if (!HandleAllocated()) return fItems[static_cast<std::size_t>(index)];
     std::wstring text(static_cast<std::size_t>(Send(LB_GETTEXTLEN, index)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(Send(LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
@@ -168,8 +170,7 @@ int TListBox::AddItem(const std::wstring& text) {
 }
 
 void TListBox::InsertItem(int index, const std::wstring& text) {
-    if (index < -1 || index > Count())
-        throw EQvException(L"List index out of bounds (" + std::to_wstring(index) + L")");
+    if (index < -1 || index > Count()) RaiseIndexOutOfBounds(index);
     if (HandleAllocated()) {
         if (Send(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str())) < 0) {
             throw EQvException(L"The list cannot take another item");
@@ -182,8 +183,7 @@ void TListBox::InsertItem(int index, const std::wstring& text) {
 }
 
 void TListBox::DeleteItem(int index) {
-    if (index < 0 || index >= Count())
-        throw EQvException(L"List index out of bounds (" + std::to_wstring(index) + L")");
+    if (index < 0 || index >= Count()) RaiseIndexOutOfBounds(index);
     if (HandleAllocated()) {
         Send(LB_DELETESTRING, static_cast<WPARAM>(index));
         return;
@@ -260,13 +260,7 @@ std::vector<std::size_t> TListBox::ListOrder(const std::vector<std::wstring>& it
     return order;
 }
 
-void TListBox::SortInListOrder(std::vector<std::wstring>& items) const {
-    const std::vector<std::size_t> order = ListOrder(items);
-    std::vector<std::wstring> sorted;
-    sorted.reserve(items.size());
-    for (const std::size_t index : order) sorted.push_back(std::move(items[index]));
-    items = std::move(sorted);
-}
+void TListBox::SortInListOrder(std::vector<std::wstring>& items) const { items = InOrder(items, ListOrder(items)); }
 
 void TListBox::BeginUpdate() {
     if (fUpdateCount++ == 0 && HandleAllocated()) Send(WM_SETREDRAW, FALSE);
@@ -301,8 +295,7 @@ bool TListBox::Selected(int index) const {
 }
 
 void TListBox::SetSelected(int index, bool value) {
-    if (index < 0 || index >= Count())
-        throw EQvException(L"List index out of bounds (" + std::to_wstring(index) + L")");
+    if (index < 0 || index >= Count()) RaiseIndexOutOfBounds(index);
     if (!HandleAllocated() || !fMultiSelect) {
         if (value) {
             SetItemIndex(index);

@@ -94,7 +94,6 @@ protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     LCID Locale() const;
     void DrawReflected(const DRAWITEMSTRUCT& item);
     // The positions of `items` in the order of a sorted list.

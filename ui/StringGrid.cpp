@@ -315,17 +315,20 @@ void TStringGrid::ChangeScale(int newDpi, int oldDpi) {
 void TStringGrid::Paint(HDC dc, const RECT& client) const {
     FillRect(dc, &client, Brush());
     const SelectedObject font(dc, Font().Handle());
+    // One font for every cell: measured once, not per cell.
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
     const int lastRow = fRows.LastVisible(client.bottom);
     const int lastCol = fCols.LastVisible(client.right);
     for (int row = 0; row <= lastRow; ++row) {
         if (!fRows.Start(row)) continue;
         for (int col = 0; col <= lastCol; ++col) {
-            if (fCols.Start(col)) PaintCell(dc, {col, row});
+            if (fCols.Start(col)) PaintCell(dc, {col, row}, metrics.tmHeight);
         }
     }
 }
 
-void TStringGrid::PaintCell(HDC dc, TGridCoord cell) const {
+void TStringGrid::PaintCell(HDC dc, TGridCoord cell, int textHeight) const {
     const bool fixed = IsFixed(cell);
     const bool selected = !fixed && cell == fFocus && fOptions.Contains(TGridOption::goDrawFocusSelected);
     const COLORREF back =
@@ -339,12 +342,10 @@ void TStringGrid::PaintCell(HDC dc, TGridCoord cell) const {
     FillSolid(dc, {rect.right, rect.top, rect.right + line, rect.bottom + line}, vertLine ? lineColor : back);
     FillSolid(dc, {rect.left, rect.bottom, rect.right, rect.bottom + line}, horzLine ? lineColor : back);
 
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
     const std::wstring& text = Cells(cell.X, cell.Y);
     SetBkColor(dc, back);
     SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    ExtTextOutW(dc, rect.left + TextMargin, rect.top + (rect.bottom - rect.top - metrics.tmHeight) / 2,
+    ExtTextOutW(dc, rect.left + TextMargin, rect.top + (rect.bottom - rect.top - textHeight) / 2,
                 ETO_CLIPPED | ETO_OPAQUE, &rect, text.c_str(), static_cast<UINT>(text.size()), nullptr);
     if (cell == fFocus && !fixed && GetFocus() == WindowHandle()) DrawFocusRect(dc, &rect);
 }

@@ -109,7 +109,8 @@ private:
     bool GridKey(WORD key);
 
     void Paint(HDC dc, const RECT& client) const;
-    void PaintCell(HDC dc, TGridCoord cell) const;
+    // `textHeight`: the height of the font selected into `dc`.
+    void PaintCell(HDC dc, TGridCoord cell, int textHeight) const;
 
     TGridCells fCells{5, 5};
     TGridAxis fCols{5, 1, 64};

@@ -42,10 +42,6 @@ TCustomTreeView::~TCustomTreeView() {
     DestroyHandle();
 }
 
-LRESULT TCustomTreeView::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return SendMessageW(WindowHandle(), message, wParam, lParam);
-}
-
 std::unique_ptr<TTreeNode> TCustomTreeView::CreateNode() { return std::make_unique<TTreeNode>(fItems); }
 
 bool TCustomTreeView::CanExpand(TTreeNode& Node) {

@@ -313,7 +313,6 @@ protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     // Puts `node` and its subtree into the window, with their open state.
     void InsertItems(TTreeNode& node);
     void RestoreItems();

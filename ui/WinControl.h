@@ -98,6 +98,10 @@ protected:
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The window, or null while there is none; makes nothing.
     HWND WindowHandle() const { return fWindow.Get(); }
+    // Sends a message to the window the control already has.
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return SendMessageW(WindowHandle(), message, wParam, lParam);
+    }
     // The window class's own procedure, or DefWindowProc for our classes.
     LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam);
     void ScaleChildren(int newDpi, int oldDpi);

@@ -18,3 +18,13 @@ int RunBenchmark(const char* name, const std::function<int()>& run) {
         return 1;
     }
 }
+
+int RunBenchmark(const char* name, int argc, int argumentCount, const char* usage, const std::function<int()>& run) {
+    return RunBenchmark(name, [&] {
+        if (argc != argumentCount + 1) {
+            std::fprintf(stderr, "usage: %s %s\n", name, usage);
+            return 2;
+        }
+        return run();
+    });
+}

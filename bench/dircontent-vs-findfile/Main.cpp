@@ -4,12 +4,9 @@
 // Usage: dircontent-vs-findfile [FOLDER]; without a folder of files made
 // beforehand (tools/bench makes one), it makes its own.
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
-#include <exception>
 #include <stdexcept>
 #include <string>
 

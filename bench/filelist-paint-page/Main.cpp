@@ -110,11 +110,6 @@ int Run(const std::wstring& iconFolder, const std::wstring& imageFolder) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    return RunBenchmark(BenchmarkName, [&] {
-        if (argc != 3) {
-            std::fprintf(stderr, "usage: %s ICON_FOLDER IMAGE_FOLDER (tools/bench makes them)\n", BenchmarkName);
-            return 2;
-        }
-        return Run(argv[1], argv[2]);
-    });
+    return RunBenchmark(BenchmarkName, argc, 2, "ICON_FOLDER IMAGE_FOLDER (tools/bench makes them)",
+                        [&] { return Run(argv[1], argv[2]); });
 }

@@ -52,11 +52,6 @@ int Run(const std::wstring& smallFolder, const std::wstring& largeFolder) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    return RunBenchmark(BenchmarkName, [&] {
-        if (argc != 3) {
-            std::fprintf(stderr, "usage: %s SMALL_FOLDER LARGE_FOLDER (tools/bench makes them)\n", BenchmarkName);
-            return 2;
-        }
-        return Run(argv[1], argv[2]);
-    });
+    return RunBenchmark(BenchmarkName, argc, 2, "SMALL_FOLDER LARGE_FOLDER (tools/bench makes them)",
+                        [&] { return Run(argv[1], argv[2]); });
 }

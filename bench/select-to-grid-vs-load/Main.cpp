@@ -14,6 +14,7 @@
 #include "bench/common/AlternatingComparison.h"
 #include "bench/common/BenchmarkMain.h"
 #include "bench/common/LargeProfileFile.h"
+#include "bench/common/ModulePath.h"
 #include "bench/common/RatioLine.h"
 #include "bench/common/Stopwatch.h"
 #include "core/TextConvert.h"
@@ -121,12 +122,10 @@ private:
     std::string fFailure;
 };
 
-std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
-
 int Run() {
     Application().Initialize();
     const LargeProfileFile file(FileSize);
-    MainWindow window(FolderOf(file.Path()));
+    MainWindow window(DirectoryOf(file.Path()));
     // Loading into a holder that has a profile, as the window's does.
     TQvICC holder;
 

@@ -9,14 +9,14 @@
 // psapi.h needs windows.h first.
 #include <psapi.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "app/MainForm.h"
 #include "bench/common/BenchmarkMain.h"
+#include "bench/common/DispatchUntil.h"
+#include "bench/common/ProcessClock.h"
 #include "bench/common/RatioLine.h"
 #include "bench/common/Stopwatch.h"
 #include "bench/common/Win32Failure.h"
@@ -55,29 +55,6 @@ private:
     double fPaintedAt = 0;
 };
 
-std::int64_t Ticks(const FILETIME& time) {
-    return (static_cast<std::int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
-// Seconds from the process's creation to now, by the system clock.
-double SecondsSinceProcessCreation() {
-    FILETIME creation, exit, kernel, user, now;
-    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user)) {
-        RaiseLastWin32Error("cannot read the process's times");
-    }
-    GetSystemTimeAsFileTime(&now);
-    return static_cast<double>(Ticks(now) - Ticks(creation)) * 1e-7;
-}
-
-void DispatchUntil(const std::function<bool()>& done, const char* what) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > PatienceMs) throw std::runtime_error(std::string("gave up waiting for ") + what);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        Application().ProcessMessages();
-    }
-}
-
 PROCESS_MEMORY_COUNTERS MemoryCounters() {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
@@ -104,7 +81,9 @@ int Run(const Stopwatch& sinceMain, double mainAfterCreation, const std::wstring
     FirstPaintForm& form = application.CreateForm<FirstPaintForm>();
     form.StartClock(sinceMain);
     form.Show();
-    DispatchUntil([&] { return form.Painted(); }, "the main form's first paint");
+    if (!DispatchUntil([&] { return form.Painted(); }, PatienceMs, 10)) {
+        throw std::runtime_error("gave up waiting for the main form's first paint");
+    }
     const double startup = mainAfterCreation + form.PaintedAt();
     std::printf("process creation to main: %.1f ms; main to the first paint: %.1f ms\n", mainAfterCreation * 1e3,
                 form.PaintedAt() * 1e3);
@@ -132,11 +111,6 @@ int wmain(int argc, wchar_t** argv) {
     // First of all, so that the clock covers all of the start-up.
     const Stopwatch sinceMain;
     const double mainAfterCreation = SecondsSinceProcessCreation();
-    return RunBenchmark(BenchmarkName, [&] {
-        if (argc != 2) {
-            std::fprintf(stderr, "usage: %s FOLDER (tools/bench makes it)\n", BenchmarkName);
-            return 2;
-        }
-        return Run(sinceMain, mainAfterCreation, argv[1]);
-    });
+    return RunBenchmark(BenchmarkName, argc, 1, "FOLDER (tools/bench makes it)",
+                        [&] { return Run(sinceMain, mainAfterCreation, argv[1]); });
 }

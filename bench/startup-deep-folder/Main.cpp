@@ -8,15 +8,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/MainForm.h"
 #include "bench/common/BenchmarkMain.h"
+#include "bench/common/DispatchUntil.h"
+#include "bench/common/ModulePath.h"
+#include "bench/common/ProcessClock.h"
 #include "bench/common/RatioLine.h"
 #include "bench/common/Win32Failure.h"
 #include "core/WinHandles.h"
@@ -32,28 +33,6 @@ constexpr int ProfileCount = 20;
 constexpr int Runs = 5;
 constexpr DWORD PatienceMs = 60000;
 
-std::wstring ModulePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
-    return path;
-}
-
-std::wstring DirectoryOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
-
-std::int64_t Ticks(const FILETIME& time) {
-    return (static_cast<std::int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
-// Milliseconds from the process's creation to now, by the system clock.
-double MillisecondsSinceProcessCreation() {
-    FILETIME creation, exit, kernel, user, now;
-    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user)) {
-        RaiseLastWin32Error("cannot read the process's times");
-    }
-    GetSystemTimeAsFileTime(&now);
-    return static_cast<double>(Ticks(now) - Ticks(creation)) * 1e-4;
-}
-
 // The copy: wWinMain's steps, until the start folder is selected and listed;
 // prints the milliseconds on its own line.
 int RunChild() {
@@ -63,14 +42,12 @@ int RunChild() {
     application.SetTitle(L"Chromadex Demo");
     TMainForm& form = application.CreateForm<TMainForm>();
     form.Show();
-    const DWORD start = GetTickCount();
-    while (form.FileListBox1->Count() != ProfileCount ||
-           _wcsicmp(form.QvFolderTree1->Folder().c_str(), folder.c_str()) != 0) {
-        if (GetTickCount() - start > PatienceMs) throw std::runtime_error("the start folder was never listed");
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-        application.ProcessMessages();
-    }
-    std::printf("%.1f\n", MillisecondsSinceProcessCreation());
+    const auto listed = [&] {
+        return form.FileListBox1->Count() == ProfileCount &&
+               _wcsicmp(form.QvFolderTree1->Folder().c_str(), folder.c_str()) == 0;
+    };
+    if (!DispatchUntil(listed, PatienceMs, 1)) throw std::runtime_error("the start folder was never listed");
+    std::printf("%.1f\n", SecondsSinceProcessCreation() * 1e3);
     return 0;
 }
 
@@ -90,8 +67,8 @@ double TimeOneStart(const std::wstring& copy) {
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     std::wstring commandLine = L"\"" + copy + L"\" " + ChildFlag;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        DirectoryOf(copy).c_str(), &startup, &process)) {
+    if (!CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, DirectoryOf(copy).c_str(),
+                        &startup, &process)) {
         RaiseLastWin32Error("cannot start the copy");
     }
     const UniqueHandle processHandle(process.hProcess);
@@ -126,11 +103,5 @@ int Run(const std::wstring& folder) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wstring(argv[1]) == ChildFlag) return RunBenchmark(BenchmarkName, RunChild);
-    return RunBenchmark(BenchmarkName, [&] {
-        if (argc != 2) {
-            std::fprintf(stderr, "usage: %s FOLDER (tools/bench makes it)\n", BenchmarkName);
-            return 2;
-        }
-        return Run(argv[1]);
-    });
+    return RunBenchmark(BenchmarkName, argc, 1, "FOLDER (tools/bench makes it)", [&] { return Run(argv[1]); });
 }

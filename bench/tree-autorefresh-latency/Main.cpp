@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/common/BenchmarkMain.h"
+#include "bench/common/DispatchUntil.h"
 #include "bench/common/RatioLine.h"
 #include "bench/common/Stopwatch.h"
 #include "bench/common/TemporaryFolder.h"
@@ -35,22 +36,7 @@ constexpr DWORD TimeoutMs = 10000;
 
 // Dispatches messages (and so the monitors' synchronised calls) until
 // `done`; false after the time-out.
-bool PumpUntil(const std::function<bool()>& done) {
-    const ULONGLONG end = GetTickCount64() + TimeoutMs;
-    while (!done()) {
-        const ULONGLONG now = GetTickCount64();
-        if (now >= end) return false;
-        // A message wakes the wait at once; the cap lets `done` see the clock.
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 5)),
-                                  QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return true;
-}
+bool PumpUntil(const std::function<bool()>& done) { return DispatchUntil(done, TimeoutMs, 5); }
 
 void Pause(DWORD milliseconds) {
     const ULONGLONG end = GetTickCount64() + milliseconds;

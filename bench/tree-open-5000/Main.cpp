@@ -122,11 +122,5 @@ int Run(const std::wstring& folder) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    return RunBenchmark(BenchmarkName, [&] {
-        if (argc != 2) {
-            std::fprintf(stderr, "usage: %s FOLDER (tools/bench makes it)\n", BenchmarkName);
-            return 2;
-        }
-        return Run(argv[1]);
-    });
+    return RunBenchmark(BenchmarkName, argc, 1, "FOLDER (tools/bench makes it)", [&] { return Run(argv[1]); });
 }

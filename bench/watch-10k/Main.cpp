@@ -5,8 +5,6 @@
 // (0 is the goal). Also prints how long each creation took to arrive on the
 // user-interface thread.
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <algorithm>

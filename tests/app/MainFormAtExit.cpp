@@ -9,11 +9,10 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "core/Stream.h"
 #include "core/TextConvert.h"
 #include "filelist/FileListBox.h"
+#include "icc/BuiltinProfileBytes.h"
 #include "icc/ProfileBuilder.h"
-#include "icc/QvICC.h"
 #include "icc/TempFolder.h"
 #include "ui/Application.h"
 #include "ui/LeakReport.h"
@@ -28,14 +27,6 @@ void Print(const std::string& utf8) {
 }
 
 void PrintReport(const std::wstring& text) { Print(Utf16ToUtf8(text)); }
-
-Bytes SrgbBytes() {
-    TQvICC profile;
-    profile.Assign_sRGBProfile();
-    TMemoryStream stream;
-    profile.SaveToStream(stream);
-    return stream.Bytes();
-}
 
 Bytes PressBytes() {
     return ProfileBuilder().ColorSpaces("CMYK", "Lab ").Tag("desc", DescElement("Press", u"Presse")).Build();
@@ -81,10 +72,10 @@ int main() {
     TMainForm& form = application.CreateForm<TMainForm>();
 
     const TempFolder first;
-    first.Write("a.icc", SrgbBytes());
+    first.Write("a.icc", SavedSrgbProfile());
     first.Write("b.icc", PressBytes());
     const TempFolder second;
-    second.Write("z.icc", SrgbBytes());
+    second.Write("z.icc", SavedSrgbProfile());
     Session session{&form, first.Path(), second.Path()};
     gSession = &session;
     SetTimer(nullptr, 0, 0, &RunSession);

@@ -13,12 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Stream.h"
 #include "core/TextConvert.h"
 #include "core/WinHandles.h"
 #include "filelist/FileListBox.h"
+#include "icc/BuiltinProfileBytes.h"
 #include "icc/ProfileBuilder.h"
-#include "icc/QvICC.h"
 #include "shell/ProcessCounters.h"
 #include "shell/ShellTestSupport.h"
 #include "ui/Application.h"
@@ -32,13 +31,7 @@ namespace {
 
 std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
-std::string SrgbBytes() {
-    TQvICC profile;
-    profile.Assign_sRGBProfile();
-    TMemoryStream stream;
-    profile.SaveToStream(stream);
-    return AsText(stream.Bytes());
-}
+std::string SrgbBytes() { return AsText(SavedSrgbProfile()); }
 
 std::string PressBytes() {
     return AsText(ProfileBuilder()

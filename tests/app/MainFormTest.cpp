@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Stream.h"
 #include "filelist/FileListBox.h"
 #include "foldertree/FolderTree.h"
+#include "icc/BuiltinProfileBytes.h"
 #include "icc/ProfileBuilder.h"
 #include "icc/QuiveraIO.h"
 #include "icc/QvICC.h"
@@ -23,15 +23,9 @@
 
 namespace {
 
-std::string BuiltinSrgbBytes() {
-    TQvICC profile;
-    profile.Assign_sRGBProfile();
-    TMemoryStream stream;
-    profile.SaveToStream(stream);
-    return {stream.Bytes().begin(), stream.Bytes().end()};
-}
-
 std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::string BuiltinSrgbBytes() { return AsText(SavedSrgbProfile()); }
 
 // An 8-bit text as the system's ANSI code page reads it.
 std::wstring AnsiText(const std::string& text) {

@@ -235,14 +235,6 @@ FileIcon OwnIcon(int index) {
     return icon;
 }
 
-bool IconAlive(HICON icon) {
-    ICONINFO info{};
-    if (!GetIconInfo(icon, &info)) return false;
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    return true;
-}
-
 TEST(FileListBoxDraw, ARowThatCannotBeDrawnInFullShowsItsText) {
     DrawForm f({L"notes.txt"});
     const std::wstring path = f.folder.PathOf(L"notes.txt");

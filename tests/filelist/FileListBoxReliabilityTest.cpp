@@ -34,14 +34,6 @@ std::ostream& operator<<(std::ostream& out, const Counts& counts) {
     return out << "GDI " << counts.gdiObjects << ", user " << counts.userObjects << ", handles " << counts.handles;
 }
 
-bool IconAlive(HICON icon) {
-    ICONINFO info{};
-    if (!GetIconInfo(icon, &info)) return false;
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    return true;
-}
-
 // Every icon the shell gives a row, to see that the row destroys it.
 class IconWatchingList : public ScriptedFileList {
 public:

@@ -55,3 +55,13 @@ protected:
         return showRealMenu && TQvFileListBox::ShowShellContextMenu(paths, x, y, flags);
     }
 };
+
+// Whether `icon` is still a live icon: the list must destroy every icon its
+// shell queries hand it.
+inline bool IconAlive(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return false;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return true;
+}

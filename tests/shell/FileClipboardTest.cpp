@@ -14,6 +14,7 @@
 
 #include "FileOperationTestSupport.h"
 #include "ShellTestSupport.h"
+#include "shell/FileClipboardHandles.h"
 #include "ui/HiddenWindow.h"
 
 using namespace std::string_literals;
@@ -27,38 +28,35 @@ protected:
     void SetUp() override { ASSERT_TRUE(fOwner.Handle()); }
     void TearDown() override {
         ClearReadOnly(fTemp.Path());
-        if (OpenClipboard(Owner())) {
-            EmptyClipboard();
-            CloseClipboard();
-        }
+        const ClipboardSession clipboard(Owner());
+        if (clipboard.IsOpen()) EmptyClipboard();
     }
 
     HWND Owner() const { return fOwner.Handle(); }
 
     // The bytes of the clipboard's entry in `format`; none without one.
     std::optional<std::string> ClipboardBytes(UINT format) const {
-        if (!OpenClipboard(Owner())) return std::nullopt;
-        std::optional<std::string> bytes;
-        if (const HANDLE data = GetClipboardData(format)) {
-            if (const void* locked = GlobalLock(data)) {
-                bytes = std::string(static_cast<const char*>(locked), GlobalSize(data));
-                GlobalUnlock(data);
-            }
-        }
-        CloseClipboard();
-        return bytes;
+        const ClipboardSession clipboard(Owner());
+        if (!clipboard.IsOpen()) return std::nullopt;
+        const HANDLE data = GetClipboardData(format);
+        if (!data) return std::nullopt;
+        const GlobalLockGuard lock(data);
+        if (!lock.Data()) return std::nullopt;
+        return std::string(static_cast<const char*>(lock.Data()), GlobalSize(data));
     }
 
     // Puts `bytes` on the clipboard in `format`, after emptying it unless
     // `add` is set.
     void PutOnClipboard(UINT format, const std::string& bytes, bool add = false) const {
-        ASSERT_TRUE(OpenClipboard(Owner()));
+        ClipboardSession clipboard(Owner());
+        ASSERT_TRUE(clipboard.IsOpen());
         if (!add) EmptyClipboard();
-        const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-        GlobalUnlock(block);
-        if (!SetClipboardData(format, block)) GlobalFree(block);
-        CloseClipboard();
+        UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
+        {
+            const GlobalLockGuard lock(block.Get());
+            std::memcpy(lock.Data(), bytes.data(), bytes.size());
+        }
+        clipboard.Put(format, block);
     }
 
     // A file list as Explorer puts it: fWide is 1, and a copy is marked with

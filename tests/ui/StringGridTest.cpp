@@ -9,6 +9,7 @@
 #include "ui/Form.h"
 #include "ui/FormLoader.h"
 #include "ui/LayoutAssertions.h"
+#include "ui/TestBitmaps.h"
 
 namespace {
 
@@ -394,20 +395,12 @@ TEST(StringGrid, AnOpenEditorFollowsItsCellWhenTheFormScales) {
 // pixels can be read.
 class GridPicture {
 public:
-    explicit GridPicture(TStringGrid& grid) : fClient(grid.ClientRect()) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = fClient.right;
-        info.bmiHeader.biHeight = -fClient.bottom;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        fBitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    explicit GridPicture(TStringGrid& grid) : fClient(grid.ClientRect()), fPicture(fClient.right, fClient.bottom, 32) {
         fDc.Reset(CreateCompatibleDC(nullptr));
-        const SelectedObject selected(fDc.Get(), fBitmap.Get());
+        const SelectedObject selected(fDc.Get(), fPicture.Bitmap.Get());
         SendMessageW(grid.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(fDc.Get()), PRF_CLIENT);
         GdiFlush();
-        fPixels = static_cast<const DWORD*>(bits);
+        fPixels = reinterpret_cast<const DWORD*>(fPicture.Bits);
     }
 
     COLORREF At(int x, int y) const {
@@ -427,8 +420,8 @@ public:
 
 private:
     RECT fClient;
+    TestDib fPicture;
     UniqueMemoryDC fDc;
-    UniqueBitmap fBitmap;
     const DWORD* fPixels = nullptr;
 };
 

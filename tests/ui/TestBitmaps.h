@@ -15,13 +15,7 @@ struct TestDib {
     int Stride = 0;
 
     TestDib(int width, int height, WORD bitsPerPixel) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = bitsPerPixel;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = TopDownDibInfo(width, height, bitsPerPixel);
         void* bits = nullptr;
         Bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         Bits = static_cast<std::uint8_t*>(bits);
