@@ -12,9 +12,11 @@
 #include "core/QvException.h"
 #include "core/SystemFileFormats.h"
 #include "filelist/DirContent.h"
+#include "filelist/FileExtension.h"
 #include "filelist/FileListPaths.h"
 #include "filelist/FileTest.h"
 #include "shell/ContextMenu.h"
+#include "shell/FileTypeIcons.h"
 #include "shell/FolderWatch.h"
 #include "shell/SpecialFolders.h"
 #include "shell/Thumbnail.h"
@@ -23,6 +25,8 @@ namespace {
 
 // Sent after the parent has handled a change of resolution.
 constexpr UINT WmDpiChangedAfterParent = 0x02E3;
+// The shell's notification that file associations changed.
+constexpr UINT AssociationsChangedMessage = WM_APP + 0x2E00;
 
 }  // namespace
 
@@ -154,6 +158,7 @@ private:
 void TQvFileListBox::Update() {
     const std::wstring oldSelected = SelectedFilename();
     StopWatching();
+    ForgetTypeIcons();
     std::exception_ptr failure;
     if (fFolder.empty()) {
         ClearItems();
@@ -314,8 +319,11 @@ void TQvFileListBox::CreateWnd() {
     // The font is the parent's by now, and the height is set after creation.
     UpdateImageList(true);
     TListBox::CreateWnd();
+    fAssociationChanges = RegisterAssociationChanges(WindowHandle(), AssociationsChangedMessage);
     Update();
 }
+
+void TQvFileListBox::ForgetTypeIcons() { fTypeIcons.Clear(); }
 
 void TQvFileListBox::FontChanged() {
     TListBox::FontChanged();
@@ -337,6 +345,16 @@ LRESULT TQvFileListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WmDpiChangedAfterParent:
             UpdateImageList(false);
+            break;
+        case AssociationsChangedMessage:
+            if (TakeAssociationChange(wParam, lParam)) {
+                ForgetTypeIcons();
+                Repaint();
+            }
+            return 0;
+        case WM_NCDESTROY:
+            // The shell must not send to a window that is gone.
+            fAssociationChanges.Reset();
             break;
         case WM_RBUTTONDOWN: {
             const LRESULT result = TListBox::WndProc(message, wParam, lParam);
@@ -396,6 +414,11 @@ void TQvFileListBox::PopupSystemMenu(int X, int Y, UINT Flags) {
 }
 
 std::optional<FileIcon> TQvFileListBox::QueryFileIcon(const std::wstring& path) { return FileIconIndex(path); }
+
+std::optional<int> TQvFileListBox::QueryTypeIcon(const std::wstring& path) {
+    if (FileTypeIconIsPerFile(ExtensionWithDot(path))) return std::nullopt;
+    return FileTypeIconIndex(path);
+}
 
 bool TQvFileListBox::QueryThumbnail(const std::wstring& path, QvBitmap& image, int width, bool keep32, int height) {
     return ShellThumbnailToImage(path, image, width, keep32, height);

@@ -10,6 +10,8 @@
 #include "core/DateTime.h"
 #include "core/QvBitmap.h"
 #include "filelist/FileTypeFilter.h"
+#include "filelist/FileTypeIconCache.h"
+#include "shell/AssociationChanges.h"
 #include "shell/SystemIcons.h"
 #include "shell/WatchTypes.h"
 #include "ui/ImageList.h"
@@ -131,6 +133,9 @@ protected:
     // The shell's part in drawing a row and in the context menu; tests
     // stand in for the shell here.
     virtual std::optional<FileIcon> QueryFileIcon(const std::wstring& path);
+    // The icon index that every file of `path`'s type shows; none when the
+    // icon depends on the file, so that each file is asked.
+    virtual std::optional<int> QueryTypeIcon(const std::wstring& path);
     virtual bool QueryThumbnail(const std::wstring& path, QvBitmap& image, int width, bool keep32, int height);
     virtual bool ShowShellContextMenu(const std::vector<std::wstring>& paths, int x, int y, UINT flags);
 
@@ -153,6 +158,11 @@ private:
     // A right-button press selects the item under the mouse alone unless
     // it is selected already; no selection change is raised.
     void SelectForContextMenu(POINT at);
+
+    // The system image list index of the icon of the file `full`.
+    int RowIconIndex(const std::wstring& full);
+    // Forgets the icons of file types, so that rows ask the shell again.
+    void ForgetTypeIcons();
 
     // The layouts of a row; see FileListBoxDraw.cpp.
     void StartRow(const RECT& Rect, const TListBoxCanvas& Canvas) const;
@@ -177,6 +187,11 @@ private:
     std::unique_ptr<TImageList> fImageList;
     // The system image list size class fImageList holds; -1 before the first.
     int fImageListSize = -1;
+    // Asking the shell for every row's icon costs more than a frame for a
+    // page in a big folder; a type's icon is asked once per refill instead.
+    FileTypeIconCache fTypeIcons;
+    // Changed associations can change the icon of a type.
+    UniqueShellNotification fAssociationChanges;
     bool fShowFileExtensions = true;
     bool fPopupMenuUseSystem = false;
     TPopupMenu* fPopupMenu = nullptr;

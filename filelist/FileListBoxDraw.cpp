@@ -63,6 +63,8 @@ int TQvFileListBox::WantedSizeClass() const {
 void TQvFileListBox::UpdateImageList(bool ForceHeight) {
     const int sizeClass = WantedSizeClass();
     const bool changed = sizeClass != fImageListSize;
+    // The type icons are indexes of the list they were asked with.
+    if (changed) ForgetTypeIcons();
     if (changed && sizeClass != NoSizeClass) {
         // Without a list of the new class the rows are drawn as text; the
         // class stays unrecorded, so the next refresh asks again.
@@ -133,16 +135,14 @@ bool TQvFileListBox::DrawImageRow(const std::wstring& full, const std::wstring& 
         }
     }
 
-    // Zeroed first: a file the shell has no icon for is drawn with icon 0.
-    FileIcon icon;
-    if (std::optional<FileIcon> found = QueryFileIcon(full)) icon = std::move(*found);
-    if (icon.Index < 0) return false;
+    const int index = RowIconIndex(full);
+    if (index < 0) return false;
     StartRow(Rect, Canvas);
     DrawImageText(text, Rect, Canvas);
     IMAGELISTDRAWPARAMS params{};
     params.cbSize = sizeof params;
     params.himl = fImageList->Handle();
-    params.i = icon.Index;
+    params.i = index;
     params.hdcDst = Canvas.DC;
     params.x = Rect.left + 2;
     params.y = Rect.top + (rowHeight - height) / 2;
@@ -153,6 +153,21 @@ bool TQvFileListBox::DrawImageRow(const std::wstring& full, const std::wstring& 
     if (!IsWindowEnabled(WindowHandle())) params.fState = ILS_SATURATE;
     if (!ImageList_DrawIndirect(&params)) throw EQvException(L"The icon cannot be drawn");
     return true;
+}
+
+int TQvFileListBox::RowIconIndex(const std::wstring& full) {
+    // Folders are asked one by one: their icon is not their name's type.
+    const DWORD attributes = GetFileAttributesW(full.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        const std::optional<int> shared =
+            fTypeIcons.IndexOf(ExtensionWithDot(full), [&] { return QueryTypeIcon(full); });
+        if (shared) return *shared;
+    }
+    // Zeroed first: a file the shell has no icon for is drawn with icon 0.
+    // The icon handle is destroyed here; only its index is drawn.
+    FileIcon icon;
+    if (std::optional<FileIcon> found = QueryFileIcon(full)) icon = std::move(*found);
+    return icon.Index;
 }
 
 void TQvFileListBox::DrawImageText(const std::wstring& text, const RECT& Rect, const TListBoxCanvas& Canvas) const {

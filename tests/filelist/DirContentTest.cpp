@@ -35,14 +35,6 @@ std::vector<std::wstring> NamesOf(const std::map<std::wstring, Entry>& entries) 
     return names;
 }
 
-void MakeShortcut(const std::wstring& linkPath, const std::wstring& target) {
-    ComPtr<IShellLinkW> link;
-    ASSERT_HRESULT_SUCCEEDED(
-        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(link.Put())));
-    ASSERT_HRESULT_SUCCEEDED(link->SetPath(target.c_str()));
-    ASSERT_HRESULT_SUCCEEDED(link.Query<IPersistFile>()->Save(linkPath.c_str(), TRUE));
-}
-
 class DirContentTest : public ComTest {
 protected:
     ShellTempFolder fFolder;
@@ -138,7 +130,7 @@ TEST(DateTime, CalendarDaysCountFromTheEndOf1899) {
         double expected;
     };
     const Day days[] = {
-        {1899, 12, 30, 0, 0}, {1900, 1, 1, 0, 2}, {1900, 3, 1, 0, 61},
+        {1899, 12, 30, 0, 0},   {1900, 1, 1, 0, 2},         {1900, 3, 1, 0, 61},
         {2000, 1, 1, 0, 36526}, {2000, 3, 1, 18, 36586.75}, {2024, 2, 29, 6, 45351.25},
     };
     for (const Day& day : days) {

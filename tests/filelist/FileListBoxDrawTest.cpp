@@ -167,6 +167,9 @@ TEST(FileListBoxDraw, RowsShowTheIconOrTheThumbnailBeforeTheName) {
         if (!c.thumbnailGiven) f.list.thumbnailOf = [](const std::wstring&, QvBitmap&) { return false; };
         f.list.thumbnailRequests.clear();
         f.list.iconRequests.clear();
+        f.list.typeIconRequests.clear();
+        // A refill forgets the icons of types, so the row asks again.
+        f.list.Update();
         const ListRendering rendering(f.list);
         const RECT row = f.Row(c.row);
         ASSERT_EQ(row.bottom - row.top, 22);
@@ -195,8 +198,11 @@ TEST(FileListBoxDraw, RowsShowTheIconOrTheThumbnailBeforeTheName) {
             EXPECT_EQ(rendering.Pixel(2, row.top + 3), RGB(255, 0, 0));
             EXPECT_EQ(rendering.Pixel(2 + 15, row.top + 3 + 15), RGB(255, 0, 0));
             EXPECT_EQ(std::count(f.list.iconRequests.begin(), f.list.iconRequests.end(), path), 0);
+            EXPECT_EQ(std::count(f.list.typeIconRequests.begin(), f.list.typeIconRequests.end(), path), 0);
         } else {
-            EXPECT_GE(std::count(f.list.iconRequests.begin(), f.list.iconRequests.end(), path), 1);
+            EXPECT_GE(std::count(f.list.iconRequests.begin(), f.list.iconRequests.end(), path) +
+                          std::count(f.list.typeIconRequests.begin(), f.list.typeIconRequests.end(), path),
+                      1);
         }
     }
 }

@@ -87,9 +87,10 @@ void ScrollThroughTenThousandIconRows() {
         SendMessageW(list.Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
         SendMessageW(list.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
     };
-    // What the first paint makes once and keeps (the system image list) is
-    // not growth.
-    paintPageAt(0);
+    // What the first paint of each file makes once and keeps (the system
+    // image list, what the shell keeps of a type or a program it has seen)
+    // is not growth.
+    for (int file = 0; file < Files; ++file) paintPageAt(file * (Rows / Files));
     const Counts before = CountsNow();
     if (RunningUnderWine() && before.gdiObjects == 0) {
         std::cout << "Wine: GetGuiResources counts no GDI or user objects; handles and icons are the measure\n";
@@ -103,7 +104,9 @@ void ScrollThroughTenThousandIconRows() {
         rowsPainted += std::min(pageRows, Rows - top);
     }
     std::cout << rowsPainted << " rows painted in " << GetTickCount() - start << " ms\n";
-    EXPECT_GE(static_cast<int>(list.given.size()), rowsPainted) << "every row asks the shell";
+    // One row in eight is a program's, whose icon is its own: those rows ask
+    // the shell file by file and get an icon handle each time.
+    EXPECT_GE(static_cast<int>(list.given.size()), rowsPainted / 8) << "every program's row asks the shell";
     int alive = 0;
     for (const HICON icon : list.given) alive += IconAlive(icon);
     EXPECT_EQ(alive, 0) << "icons left undestroyed";

@@ -30,11 +30,16 @@ public:
     };
 
     std::function<std::optional<FileIcon>(const std::wstring& path)> iconOf;
+    // The index shared by the files of a type; none asks each file. Without
+    // a script, a scripted iconOf is asked for every file.
+    std::function<std::optional<int>(const std::wstring& path)> typeIconOf;
     std::function<bool(const std::wstring& path, QvBitmap& image)> thumbnailOf;
     // Off: context menus are recorded, never shown.
     bool showRealMenu = false;
 
     std::vector<std::wstring> iconRequests;
+    // The path each type's icon was asked with.
+    std::vector<std::wstring> typeIconRequests;
     std::vector<ThumbnailRequest> thumbnailRequests;
     std::vector<MenuCall> menuCalls;
 
@@ -42,6 +47,12 @@ protected:
     std::optional<FileIcon> QueryFileIcon(const std::wstring& path) override {
         iconRequests.push_back(path);
         return iconOf ? iconOf(path) : TQvFileListBox::QueryFileIcon(path);
+    }
+
+    std::optional<int> QueryTypeIcon(const std::wstring& path) override {
+        typeIconRequests.push_back(path);
+        if (typeIconOf) return typeIconOf(path);
+        return iconOf ? std::nullopt : TQvFileListBox::QueryTypeIcon(path);
     }
 
     bool QueryThumbnail(const std::wstring& path, QvBitmap& image, int width, bool keep32, int height) override {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,3 +84,12 @@ protected:
 private:
     ComInitializer fCom = ComInitializer::Apartment();
 };
+
+// Saves a shell link to `target` at `linkPath`.
+inline void MakeShortcut(const std::wstring& linkPath, const std::wstring& target) {
+    ComPtr<IShellLinkW> link;
+    ASSERT_HRESULT_SUCCEEDED(
+        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(link.Put())));
+    ASSERT_HRESULT_SUCCEEDED(link->SetPath(target.c_str()));
+    ASSERT_HRESULT_SUCCEEDED(link.Query<IPersistFile>()->Save(linkPath.c_str(), TRUE));
+}
