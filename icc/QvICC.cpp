@@ -132,11 +132,14 @@ bool TQvICC::InitTransform(TQvICC& Destination, int InputFormat, int OutputForma
     fInputFormat = InputFormat;
     fOutputFormat = OutputFormat;
     fDestination = &Destination;
-    fDestinationSerial = Destination.fProfileSerial;
     fIntent = Intent;
     fFlags = Flags;
     if (!SuitsProfile(InputFormat, *this) || !SuitsProfile(OutputFormat, Destination)) return false;
-    fMSTransform = CreatePlatformTransform(fMSProfile, Destination.fMSProfile, Intent, Flags);
+    const PlatformProfileHandle& source = PlatformProfile();
+    const PlatformProfileHandle& target = Destination.PlatformProfile();
+    // Read once the destination's profile is open: the serial names that opening.
+    fDestinationSerial = Destination.fProfileSerial;
+    fMSTransform = CreatePlatformTransform(source, target, Intent, Flags);
     return IsTransforming();
 }
 
@@ -166,18 +169,25 @@ void TQvICC::FreeTransform() {
 void TQvICC::TakeRaw(std::unique_ptr<std::uint8_t[]> bytes, std::int32_t length) {
     fRaw = std::move(bytes);
     fRawLen = length;
-    OpenPlatformProfile();
+    ParseProfile();
 }
 
-void TQvICC::OpenPlatformProfile() {
-    fMSProfile = OpenPlatformProfileFromMemory(fRaw.get(), fRawLen);
-    if (fMSProfile) fProfileSerial = NextProfileSerial();
-    ParseProfile();
+const PlatformProfileHandle& TQvICC::PlatformProfile() const {
+    // Every load and Clear close the profile and reset fPlatformAsked
+    // first, so a handle is only ever opened from the bytes held now, and
+    // never for a cleared holder.
+    if (!fPlatformAsked && fRawLen > 0) {
+        fPlatformAsked = true;
+        fMSProfile = OpenPlatformProfileFromMemory(fRaw.get(), fRawLen);
+        if (fMSProfile) fProfileSerial = NextProfileSerial();
+    }
+    return fMSProfile;
 }
 
 void TQvICC::ClosePlatformProfile() {
     FreeTransform();
     fMSProfile.Reset();
+    fPlatformAsked = false;
     fProfileSerial = 0;
     fInputFormat = 0;
     fOutputFormat = 0;

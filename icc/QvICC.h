@@ -35,8 +35,14 @@ public:
     void SaveToStream(TStream& Stream, bool StandardICC = true) const;
     void Assign(const TQvICC& source);
 
-    // True when the platform colour system has accepted the profile.
-    bool IsValid() const { return static_cast<bool>(fMSProfile); }
+    // True when the platform colour system accepts the profile. The first
+    // call after a load opens the profile there.
+    bool IsValid() const { return static_cast<bool>(PlatformProfile()); }
+    // The profile as the platform colour system opened it, opened on first
+    // need: a load does not open it, since much of what a holder is loaded
+    // for (the texts, the raw bytes) never needs it. Empty when the platform
+    // refused the bytes, or for an empty holder.
+    const PlatformProfileHandle& PlatformProfile() const;
 
     void Assign_sRGBProfile();
     void Assign_AdobeRGB1998();
@@ -85,22 +91,25 @@ public:
     const std::string& OutputColorSpace() const { return fOutputColorSpace; }
 
 private:
-    // Takes `bytes` as the profile (exactly `length` of them), then opens and
-    // parses it.
+    // Takes `bytes` as the profile (exactly `length` of them) and parses it;
+    // the platform opens it later, when first needed.
     void TakeRaw(std::unique_ptr<std::uint8_t[]> bytes, std::int32_t length);
-    void OpenPlatformProfile();
     void ClosePlatformProfile();
     void ParseProfile();
 
     std::unique_ptr<std::uint8_t[]> fRaw;
     std::int32_t fRawLen = 0;
     // Declared after fRaw: the profile is opened from those bytes and must
-    // be closed before they are freed.
-    PlatformProfileHandle fMSProfile;
+    // be closed before they are freed. Opened from a const holder on first
+    // need, hence mutable.
+    mutable PlatformProfileHandle fMSProfile;
+    // Whether the platform has been asked to open the current bytes: a
+    // refusal is remembered until the next load or Clear.
+    mutable bool fPlatformAsked = false;
     // Tells this opening of the profile from every other one in the process
     // (0 when none): handle values are reused, so a destination that closes
     // its profile and opens another may well get the same handle back.
-    std::uint64_t fProfileSerial = 0;
+    mutable std::uint64_t fProfileSerial = 0;
     bool fApplied = false;
     // The parameters of the last InitTransform; they matter only while there
     // is a transform.

@@ -43,6 +43,20 @@ TEST(ProfileInfoJson, WritesTheFivePropertiesAndTheirNulBytes) {
                         std::to_string(profile.size()) + ", \"valid\": " + valid + "}");
 }
 
+TEST(ProfileInfoJson, ValidIsTheColourSystemsAnswer) {
+    // The holder opens its profile in the colour system only when asked; the
+    // line must still carry that answer.
+    TQvICC holder;
+    holder.Assign_sRGBProfile();
+#ifdef _WIN32
+    const std::string valid = "true";
+#else
+    const std::string valid = "false";
+#endif
+    const std::string json = ProfileInfoJson(L"s.icc", holder);
+    EXPECT_EQ(json.substr(json.rfind(", \"valid\"")), ", \"valid\": " + valid + "}");
+}
+
 TEST(ProfileInfoJson, ErrorLineCarriesTheMessage) {
     EXPECT_EQ(ProfileErrorJson(L"x.icc", L"Cannot open file \"C:\\x.icc\". Not found"),
               "{\"path\": \"x.icc\", \"error\": \"Cannot open file \\\"C:\\\\x.icc\\\". Not found\"}");

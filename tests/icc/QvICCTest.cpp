@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <icm.h>
+#endif
 
 #include "core/QvException.h"
 #include "core/Stream.h"
@@ -48,8 +55,8 @@ TEST(QvICC, LoadsAFileWhole) {
 TEST(QvICC, LoadsFilesNamedOutsideTheAnsiCodePage) {
     TempFolder folder;
     const Bytes profile = FullProfile();
-    for (const std::u16string name : {u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac.icc",
-                                      u"\u6f22\u5b57.icc", u"palette \U0001F3A8.icc"}) {
+    for (const std::u16string name :
+         {u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac.icc", u"\u6f22\u5b57.icc", u"palette \U0001F3A8.icc"}) {
         TQvICC holder;
         holder.LoadFromFile(folder.WriteWide(name, profile));
         EXPECT_EQ(RawOf(holder), profile);
@@ -188,5 +195,84 @@ TEST(QvICC, ReloadingReplacesEverything) {
     EXPECT_EQ(holder.OutputColorSpace(), "XYZ ");
     EXPECT_EQ(holder.IsValid(), HasColorSystem);
 }
+
+#ifdef _WIN32
+// Whether the colour system still has `handle` open.
+bool PlatformHandleOpen(std::uintptr_t handle) {
+    PROFILEHEADER header{};
+    return GetColorProfileHeader(reinterpret_cast<HPROFILE>(handle), &header) != FALSE;
+}
+
+// The header's colour space signatures "RGB " and "CMYK" as the colour
+// system gives them (icm.h spells them as multi-character constants).
+constexpr DWORD RgbSpace = 0x52474220;
+constexpr DWORD CmykSpace = 0x434D594B;
+
+// The data colour space of the profile open as `handle`, as the colour
+// system read it.
+std::optional<DWORD> PlatformColorSpace(std::uintptr_t handle) {
+    PROFILEHEADER header{};
+    if (!GetColorProfileHeader(reinterpret_cast<HPROFILE>(handle), &header)) return std::nullopt;
+    return header.phDataColorSpace;
+}
+
+TEST(QvICC, ThePlatformProfileIsOpenedOnceOnFirstNeedFromTheBytesHeldNow) {
+    TQvICC holder;
+    EXPECT_FALSE(holder.PlatformProfile()) << "an empty holder has nothing to open";
+    holder.Assign_sRGBProfile();
+    const std::uintptr_t first = holder.PlatformProfile().Get();
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(holder.PlatformProfile().Get(), first) << "opened once";
+    EXPECT_TRUE(holder.IsValid());
+    EXPECT_EQ(PlatformColorSpace(first), RgbSpace);
+
+    // A second load closes the first handle before anything opens the new bytes.
+    holder.Assign_CMYKProfile();
+    EXPECT_FALSE(PlatformHandleOpen(first));
+    const std::uintptr_t second = holder.PlatformProfile().Get();
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(PlatformColorSpace(second), CmykSpace);
+
+    holder.Clear();
+    EXPECT_FALSE(PlatformHandleOpen(second));
+    EXPECT_FALSE(holder.PlatformProfile()) << "a cleared holder opens nothing";
+    EXPECT_FALSE(holder.IsValid());
+
+    std::uintptr_t destroyed = 0;
+    {
+        TQvICC doomed;
+        doomed.Assign_AdobeRGB1998();
+        destroyed = doomed.PlatformProfile().Get();
+        ASSERT_TRUE(PlatformHandleOpen(destroyed));
+    }
+    EXPECT_FALSE(PlatformHandleOpen(destroyed)) << "destruction closes the profile";
+}
+
+TEST(QvICC, IsValidGivesThePlatformsAnswerEveryTime) {
+    const Bytes junk(200, 0x5A);
+    const Bytes bareHeader = ProfileBuilder().Build();
+    struct Case {
+        const char* name;
+        const Bytes* bytes;  // null for the built-in sRGB profile
+        bool valid;
+    };
+    const Case cases[] = {
+        {"the built-in sRGB profile", nullptr, true},
+        {"junk", &junk, false},
+        {"a header without its required tags", &bareHeader, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQvICC holder;
+        if (c.bytes) {
+            holder.LoadFromBuffer(c.bytes->data(), static_cast<std::int32_t>(c.bytes->size()));
+        } else {
+            holder.Assign_sRGBProfile();
+        }
+        EXPECT_EQ(holder.IsValid(), c.valid);
+        EXPECT_EQ(holder.IsValid(), c.valid) << "asked again";
+    }
+}
+#endif
 
 }  // namespace
