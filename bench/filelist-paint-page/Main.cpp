@@ -1,11 +1,14 @@
 // filelist-paint-page: painting one page of the main window's file list
-// (321 by 636 pixels, as many rows as fit) with the shell's icons, and with
-// thumbnails on a folder of images. Nothing is cached per item, so every
-// paint asks the shell again for every row.
-// R = milliseconds per page of icon rows; a page within 16 ms scrolls
-// smoothly. Text rows without icons are timed as the reference for what the
-// list box itself costs.
-// Usage: filelist-paint-page ICON_FOLDER IMAGE_FOLDER (tools/bench makes them).
+// (321 by 636 pixels, as many rows as fit) with the shell's icons, in a
+// folder of 1,000 and in one of 10,000 files, and with thumbnails on a
+// folder of images. The list asks the shell for each file type's icon once
+// per refill (and file by file for programs and the like), so the first
+// page after a refill, which asks again, is timed on its own.
+// R = milliseconds per page of icon rows, the worse of the two folders; a
+// page within 16 ms scrolls smoothly. Text rows without icons are timed as
+// the reference for what the list box itself costs.
+// Usage: filelist-paint-page ICONS_1000 ICONS_10000 IMAGE_FOLDER
+// (tools/bench makes them).
 
 #include <windows.h>
 
@@ -30,9 +33,12 @@ constexpr int ListWidth = 321;
 constexpr int ListHeight = 636;
 constexpr int Rounds = 20;
 
-const char* IconLabel = "page of icon rows";
+const char* IconLabel1000 = "page of icon rows, 1,000 files";
+const char* IconLabel10000 = "page of icon rows, 10,000 files";
+const char* FirstPageLabel1000 = "first page after a refill, 1,000 files";
+const char* FirstPageLabel10000 = "first page after a refill, 10,000 files";
 const char* ThumbnailLabel = "page of thumbnail rows";
-const char* TextLabel = "reference: page of text rows";
+const char* TextLabel = "reference: page of text rows, 10,000 files";
 
 // A list of the main window's size on a form of its own, painted into a
 // bitmap as the list box paints its client area.
@@ -66,6 +72,13 @@ public:
         });
     }
 
+    // The paint right after a refill, which forgets what the list learnt
+    // about file types; the refill itself is not timed.
+    double TimeFirstPage() {
+        fList.Update();
+        return TimePage();
+    }
+
 private:
     TForm fForm{nullptr};
     TQvFileListBox& fList;
@@ -75,41 +88,50 @@ private:
     std::optional<SelectedObject> fSelected;
 };
 
-int Run(const std::wstring& iconFolder, const std::wstring& imageFolder) {
+void PrintPage(const char* rows, double milliseconds, int count) {
+    std::printf("%s: %.2f ms per page, %.3f ms per row\n", rows, milliseconds, count > 0 ? milliseconds / count : 0.0);
+}
+
+int Run(const std::wstring& icons1000, const std::wstring& icons10000, const std::wstring& imageFolder) {
     // As in the program, whose main thread runs OLE: the rows' own COM
     // initialisations then only count up and down.
     const ComInitializer ole = ComInitializer::Ole();
-    PaintedList icons(iconFolder, true, false);
+    PaintedList small(icons1000, true, false);
+    PaintedList large(icons10000, true, false);
     PaintedList thumbnails(imageFolder, true, true);
-    PaintedList text(iconFolder, false, false);
-    std::printf("rows per page: %d with icons, %d with thumbnails, %d of text\n", icons.Rows(), thumbnails.Rows(),
-                text.Rows());
+    PaintedList text(icons10000, false, false);
+    std::printf("rows per page: %d and %d with icons, %d with thumbnails, %d of text\n", small.Rows(), large.Rows(),
+                thumbnails.Rows(), text.Rows());
 
     AlternatingComparison comparison;
-    comparison.Add(IconLabel, 0, [&] { return icons.TimePage(); });
+    comparison.Add(IconLabel1000, 0, [&] { return small.TimePage(); });
+    comparison.Add(IconLabel10000, 0, [&] { return large.TimePage(); });
+    comparison.Add(FirstPageLabel1000, 0, [&] { return small.TimeFirstPage(); });
+    comparison.Add(FirstPageLabel10000, 0, [&] { return large.TimeFirstPage(); });
     comparison.Add(ThumbnailLabel, 0, [&] { return thumbnails.TimePage(); });
     comparison.Add(TextLabel, 0, [&] { return text.TimePage(); });
     comparison.Run(Rounds);
     comparison.PrintTable();
 
-    const double iconPage = comparison.Summary(IconLabel).median * 1000;
-    const double thumbnailPage = comparison.Summary(ThumbnailLabel).median * 1000;
-    const double textPage = comparison.Summary(TextLabel).median * 1000;
-    const auto printPage = [](const char* rows, double milliseconds, int count) {
-        std::printf("%s rows: %.2f ms per page, %.3f ms per row\n", rows, milliseconds,
-                    count > 0 ? milliseconds / count : 0.0);
-    };
-    printPage("icon", iconPage, icons.Rows());
-    printPage("thumbnail", thumbnailPage, thumbnails.Rows());
-    printPage("text", textPage, text.Rows());
-    std::printf("a page of icon rows %s the 16 ms of one frame\n", iconPage <= 16 ? "fits in" : "takes more than");
-    PrintRatioLine(BenchmarkName, iconPage);
+    const auto milliseconds = [&](const char* label) { return comparison.Summary(label).median * 1000; };
+    const double page1000 = milliseconds(IconLabel1000);
+    const double page10000 = milliseconds(IconLabel10000);
+    PrintPage("icon rows, 1,000 files", page1000, small.Rows());
+    PrintPage("icon rows, 10,000 files", page10000, large.Rows());
+    PrintPage("first icon page after a refill, 1,000 files", milliseconds(FirstPageLabel1000), small.Rows());
+    PrintPage("first icon page after a refill, 10,000 files", milliseconds(FirstPageLabel10000), large.Rows());
+    PrintPage("thumbnail rows", milliseconds(ThumbnailLabel), thumbnails.Rows());
+    PrintPage("text rows", milliseconds(TextLabel), text.Rows());
+    const double worse = std::max(page1000, page10000);
+    std::printf("a page of icon rows %s the 16 ms of one frame in both folders\n",
+                worse <= 16 ? "fits in" : "does not always fit in");
+    PrintRatioLine(BenchmarkName, worse);
     return 0;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    return RunBenchmark(BenchmarkName, argc, 2, "ICON_FOLDER IMAGE_FOLDER (tools/bench makes them)",
-                        [&] { return Run(argv[1], argv[2]); });
+    return RunBenchmark(BenchmarkName, argc, 3, "ICONS_1000 ICONS_10000 IMAGE_FOLDER (tools/bench makes them)",
+                        [&] { return Run(argv[1], argv[2], argv[3]); });
 }

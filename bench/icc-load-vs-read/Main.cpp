@@ -1,7 +1,9 @@
 // icc-load-vs-read: TQvICC::LoadFromFile of a 64 MiB profile file against a
 // plain read of the same file into one buffer. Loading has to read the file,
 // so the read is the floor: R = our time / the plain read's (1 is the best).
-// Also checks that a load allocates room for the raw bytes only once.
+// Also checks that a load allocates room for the raw bytes only once. The
+// colour system opens the profile only when it is first needed (IsValid, a
+// transform), so that opening is timed apart from the load.
 
 #include <fcntl.h>
 #include <io.h>
@@ -12,11 +14,11 @@
 #include <exception>
 #include <memory>
 
-#include "bench/common/AllocationCounter.h"
-#include "bench/common/LargeProfileFile.h"
 #include "PlainFileRead.h"
+#include "bench/common/AllocationCounter.h"
 #include "bench/common/AlternatingComparison.h"
 #include "bench/common/BenchmarkMain.h"
+#include "bench/common/LargeProfileFile.h"
 #include "bench/common/RatioLine.h"
 #include "bench/common/Stopwatch.h"
 #include "core/ColorSystem.h"
@@ -32,9 +34,10 @@ constexpr int Rounds = 15;
 
 const char* PlainReadLabel = "plain read (CreateFileW + ReadFile)";
 const char* LoadLabel = "TQvICC::LoadFromFile";
-// Parts of a load, timed on their own to show where its time goes.
-const char* OpenLabel = "  part: OpenPlatformProfileFromMemory";
+// The parse is part of a load; opening in the colour system comes later,
+// on first need.
 const char* ParseLabel = "  part: ParseProfileTexts";
+const char* OpenLabel = "later, on first need: OpenPlatformProfileFromMemory";
 // What one more pass over the bytes costs, to compare the parts with.
 const char* CopyLabel = "reference: copy into a new buffer";
 
