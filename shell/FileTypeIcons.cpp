@@ -34,7 +34,8 @@ std::optional<std::wstring> ClassesRootText(const std::wstring& subkey) {
 }
 
 // Whether the class `key` (an extension or a programmatic identifier)
-// registers an icon that depends on the file.
+// registers an icon that depends on the file: "%1" in its DefaultIcon, or an
+// icon handler (a key whose default value names the handler's class).
 bool ClassIconIsPerFile(const std::wstring& key) {
     const std::optional<std::wstring> icon = ClassesRootText(key + L"\\DefaultIcon");
     if (icon && icon->find(L"%1") != std::wstring::npos) return true;
