@@ -512,7 +512,7 @@ TEST_F(FileOperationTest, AnExistingNameIsReportedWhenErrorsAreVerbose) {
 }
 
 // A replace the user declines in the shell's own prompt leaves the old
-// target, and the shell still reports success: the disk says otherwise.
+// target, and the operation is not done.
 TEST_F(FileOperationTest, AReplaceDeclinedInTheShellsPromptIsNotDone) {
     fTemp.MakeFolder(L"a");
     fTemp.MakeFolder(L"b");
@@ -523,6 +523,29 @@ TEST_F(FileOperationTest, AReplaceDeclinedInTheShellsPromptIsNotDone) {
     EXPECT_FALSE(ShellCopyFiles(nullptr, {source}, fTemp.PathOf(L"b"), false, true, false, false));
     ASSERT_TRUE(answerer.Answered()) << "the shell asked nothing";
     EXPECT_EQ(Snapshot(), before);
+}
+
+// The shell of Windows reports a copy whose replace the user declined as
+// done (Wine marks it aborted): the disk decides. Files are replaced one by
+// one here, as the shell would.
+TEST_F(FileOperationTest, ACopyIsDoneOnlyOnceEveryExistingTargetIsReplaced) {
+    fTemp.MakeFolder(L"a");
+    fTemp.MakeFolder(L"b");
+    fTemp.MakeFile(L"a\\x.txt", "new contents");
+    fTemp.MakeFile(L"b\\x.txt", "old");
+    MakeFilledFolder(L"a\\merged", "new inside");
+    MakeFilledFolder(L"b\\merged", "old");
+    const std::optional<FileOperationPlan> plan = PlanFileOperation(
+        FO_COPY, {fTemp.PathOf(L"a\\x.txt"), fTemp.PathOf(L"a\\merged")}, fTemp.PathOf(L"b"), false, true);
+    ASSERT_TRUE(plan);
+    EXPECT_FALSE(FileOperationDone(*plan)) << "nothing replaced";
+    ASSERT_TRUE(CopyFileW(fTemp.PathOf(L"a\\x.txt").c_str(), fTemp.PathOf(L"b\\x.txt").c_str(), FALSE));
+    EXPECT_FALSE(FileOperationDone(*plan)) << "the merged folder's file not replaced";
+    ASSERT_TRUE(CopyFileW(fTemp.PathOf(L"a\\merged\\inside.txt").c_str(),
+                          fTemp.PathOf(L"b\\merged\\inside.txt").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(fTemp.PathOf(L"a\\merged\\sub\\deep.txt").c_str(),
+                          fTemp.PathOf(L"b\\merged\\sub\\deep.txt").c_str(), FALSE));
+    EXPECT_TRUE(FileOperationDone(*plan));
 }
 
 TEST_F(FileOperationTest, ReplacesWhereNobodyIsAsked) {
