@@ -1,15 +1,10 @@
 #include <windows.h>
 
-#include "app/MainForm.h"
+#include "app/Startup.h"
 #include "ui/Application.h"
-#include "ui/LeakReport.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    TApplication& application = Application();
-    application.Initialize();
-    ReportMemoryLeaksAtExit();
-    application.SetTitle(L"Chromadex Demo");
-    application.CreateForm<TMainForm>();
-    application.Run();
+    StartChromadex();
+    Application().Run();
     return 0;
 }

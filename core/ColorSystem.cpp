@@ -40,6 +40,7 @@ std::string_view PixelFormatColorSpace(std::int32_t format) {
 #ifdef _WIN32
 
 #include <windows.h>
+
 #include <icm.h>
 
 #include <cstring>
@@ -106,10 +107,12 @@ private:
     ColorSystemEntryPoints fEntryPoints;
 };
 
-ColorSystemModule& Module() {
-    static ColorSystemModule module;
-    return module;
-}
+// Initialised before any object that is made at run time, so that it is
+// released after all of them at exit: the application object ends OLE
+// before the colour system goes, as the modules finalise in reverse order.
+constinit ColorSystemModule gModule;
+
+ColorSystemModule& Module() { return gModule; }
 
 // The colour system works on COLOR structs with 16 bits a channel: 8-bit
 // channels are widened exactly (times 257) and narrowed with rounding.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/AsciiCase.h"
 #include "core/TextConvert.h"
 
 namespace {
@@ -21,6 +22,13 @@ constexpr std::array<char16_t, 128> Cp437High = {
 };
 
 bool IsSeparator(wchar_t unit) { return unit == L'/' || unit == L'\\'; }
+
+// Whether a part would name something outside the archive when joined to
+// its path: nothing, the folder itself, a parent or a drive.
+bool LeavesTheArchive(std::wstring_view part) {
+    if (part.find_first_not_of(L". ") == std::wstring_view::npos) return true;
+    return part.size() == 2 && part[1] == L':' && AsciiLower(part[0]) >= L'a' && AsciiLower(part[0]) <= L'z';
+}
 
 std::wstring Cp437ToUtf16(std::string_view text) {
     std::wstring out;
@@ -43,7 +51,7 @@ std::optional<ZipEntry> ZipEntryFromName(std::string_view name, bool isUtf8) {
         std::size_t end = start;
         while (end < text.size() && !IsSeparator(text[end])) ++end;
         const std::wstring_view part = std::wstring_view(text).substr(start, end - start);
-        if (!part.empty() && part != L".") {
+        if (!LeavesTheArchive(part)) {
             if (!entry.Path.empty()) entry.Path += L'\\';
             entry.Path += part;
         }

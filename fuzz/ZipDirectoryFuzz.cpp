@@ -4,6 +4,7 @@
 // allocation sized by a count the bytes do not back. The listing's promises
 // are checked too; a broken one aborts.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/AsciiCase.h"
 #include "core/QvException.h"
 #include "core/Stream.h"
 #include "core/ZipDirectoryParser.h"
@@ -27,6 +29,14 @@ void CheckPath(const std::wstring& path) {
     Require(path.front() != L'\\' && path.back() != L'\\');
     Require(path.find(L"\\\\") == std::wstring::npos);
     Require(path.find(L'/') == std::wstring::npos);
+    // No part may lead out of the archive.
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(L'\\', start), path.size());
+        const std::wstring part = path.substr(start, end - start);
+        Require(part.find_first_not_of(L". ") != std::wstring::npos);
+        Require(!(part.size() == 2 && part[1] == L':' && AsciiLower(part[0]) >= L'a' && AsciiLower(part[0]) <= L'z'));
+        start = end + 1;
+    }
 }
 
 // Every folder once, each entry after the folder that holds it.

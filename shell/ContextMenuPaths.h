@@ -9,7 +9,8 @@
 enum class ContextMenuParent {
     // Drive roots ("C:\" or "C:"), parsed by the drives folder.
     Drives,
-    // Network share roots ("\\server\share"), parsed by the network folder.
+    // Network share roots ("\\server\share"), parsed whole by the desktop;
+    // the folder that holds the share gives the menu.
     Network,
     // Anything else: the desktop parses the items' folder, which parses them.
     Folder,

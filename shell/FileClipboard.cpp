@@ -79,9 +79,8 @@ bool ClipboardCutFiles(HWND owner, const std::wstring& text) {
 
     ClipboardSession clipboard(owner);
     if (!clipboard.IsOpen()) return false;
-    EmptyClipboard();
-    // Without its mark the list reads as a copy, which loses nothing.
-    return clipboard.Put(CF_HDROP, files) && clipboard.Put(effectFormat, effect);
+    clipboard.Empty();
+    return PutCutBlocks(clipboard, files, effectFormat, effect);
 }
 
 bool ClipboardReadFiles(HWND owner, std::vector<std::wstring>* files, bool& isCut) {

@@ -53,3 +53,9 @@ UniqueGlobal MakeDropFilesBlock(const std::wstring& text) {
 }
 
 UniqueGlobal MakeDropEffectBlock(DWORD effect) { return MakeBlock(&effect, sizeof(effect)); }
+
+bool PutCutBlocks(ClipboardWriter& clipboard, UniqueGlobal& files, UINT effectFormat, UniqueGlobal& effect) noexcept {
+    if (clipboard.Put(CF_HDROP, files) && clipboard.Put(effectFormat, effect)) return true;
+    clipboard.Empty();
+    return false;
+}

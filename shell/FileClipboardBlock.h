@@ -27,3 +27,8 @@ UniqueGlobal MakeDropFilesBlock(const std::wstring& text);
 // A 4-byte block holding `effect` (a DROPEFFECT value); null when it cannot
 // be allocated or locked.
 UniqueGlobal MakeDropEffectBlock(DWORD effect);
+
+// Puts a cut on the emptied clipboard: the file list and its mark, or, when
+// either is refused, nothing. A list without its mark would read as a copy,
+// and pasting it would leave the originals where the user cut them.
+bool PutCutBlocks(ClipboardWriter& clipboard, UniqueGlobal& files, UINT effectFormat, UniqueGlobal& effect) noexcept;

@@ -31,8 +31,20 @@ private:
     void* fData;
 };
 
+// Where the blocks of a file list go: the open clipboard.
+class ClipboardWriter {
+public:
+    // Hands `block` to the clipboard in `format`; it stays ours (and is
+    // freed by its owner) when the clipboard refuses it.
+    virtual bool Put(UINT format, UniqueGlobal& block) noexcept = 0;
+    virtual void Empty() noexcept = 0;
+
+protected:
+    ~ClipboardWriter() = default;
+};
+
 // The clipboard, opened for one scope and closed on every path.
-class ClipboardSession {
+class ClipboardSession final : public ClipboardWriter {
 public:
     explicit ClipboardSession(HWND owner) noexcept : fOpen(OpenClipboard(owner) != FALSE) {}
     ~ClipboardSession() {
@@ -43,13 +55,12 @@ public:
 
     bool IsOpen() const noexcept { return fOpen; }
 
-    // Hands `block` to the clipboard in `format`; it stays ours (and is
-    // freed by its owner) when the clipboard refuses it.
-    bool Put(UINT format, UniqueGlobal& block) noexcept {
+    bool Put(UINT format, UniqueGlobal& block) noexcept override {
         if (!SetClipboardData(format, block.Get())) return false;
         static_cast<void>(block.Detach());
         return true;
     }
+    void Empty() noexcept override { EmptyClipboard(); }
 
 private:
     bool fOpen;

@@ -78,7 +78,9 @@ bool RunShellOperation(HWND owner, UINT operation, const std::vector<std::wstrin
 
 bool TransferFiles(HWND owner, UINT operation, const std::vector<std::wstring>& paths, const std::wstring& target,
                    bool renameOnCollision, bool showConfirmation, bool showProgress, bool verboseErrors) {
-    if (paths.empty() || target.empty()) return false;
+    // A file given as the folder would be replaced by the item, or become
+    // one of its names; only an existing folder takes items.
+    if (paths.empty() || !ResolvesToExistingFolder(target)) return false;
     return RunShellOperation(owner, operation, paths, target,
                              OptionsOf(renameOnCollision, true, showConfirmation, showProgress, verboseErrors));
 }
@@ -132,10 +134,13 @@ bool ShellDeleteFiles(HWND owner, const std::vector<std::wstring>& paths, bool s
 bool ShellRenameFile(HWND owner, const std::wstring& oldPath, const std::wstring& newName, bool renameOnCollision,
                      bool showConfirmation, bool verboseErrors, bool checkExisting) {
     if (oldPath.empty() || newName.empty() || !IsPlainName(newName)) return false;
-    std::wstring old = oldPath;
-    while (old.size() > 1 && (old.back() == L'\\' || old.back() == L'/')) old.pop_back();
-    const std::size_t delimiter = old.find_last_of(L"\\/");
-    if (delimiter == std::wstring::npos) return false;
+    // Resolved first, so that the new name lands beside the item that
+    // "..\" and "." parts really name.
+    const std::optional<std::wstring> full = FullFileSystemPath(oldPath);
+    if (!full) return false;
+    const std::wstring& old = *full;
+    const std::size_t delimiter = old.rfind(L'\\');
+    if (delimiter == std::wstring::npos || delimiter + 1 == old.size()) return false;
     const std::wstring newPath = old.substr(0, delimiter + 1) + newName;
     // The item itself is no obstacle: a rename may change only letter case.
     if (checkExisting && GetFileAttributesW(newPath.c_str()) != INVALID_FILE_ATTRIBUTES && !SamePath(old, newPath)) {

@@ -23,7 +23,8 @@ bool ShellFileOperation(HWND owner, UINT operation, const std::wstring& from, co
                         bool verboseErrors);
 
 // Copy and move into `targetFolder`; false without calling the shell for an
-// empty list or target.
+// empty list or a target that is not an existing folder (a file given as the
+// folder is never replaced).
 bool ShellCopyFiles(HWND owner, const std::vector<std::wstring>& paths, const std::wstring& targetFolder,
                     bool renameOnCollision, bool showConfirmation, bool showProgress, bool verboseErrors);
 bool ShellMoveFiles(HWND owner, const std::vector<std::wstring>& paths, const std::wstring& targetFolder,

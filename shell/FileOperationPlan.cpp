@@ -43,25 +43,68 @@ std::size_t RootLength(const std::wstring& path) {
     return shareEnd > serverEnd + 1 ? shareEnd : 0;
 }
 
-// `given` with backslashes and without trailing delimiters, when it is an
-// absolute path without wildcards; a root keeps the backslash of "C:\".
-std::optional<std::wstring> CleanPath(const std::wstring& given) {
+// Whether a path holds something the shell or the file system would read
+// differently from what it shows: a device prefix ("\\?\", "\\.\"), an
+// empty part, or a part ending in a dot or blank, which Windows drops when
+// it opens the item. "." and ".." parts pass when `dotParts` allows them.
+bool LooksOdd(const std::wstring& path, bool dotParts) {
+    if (path.size() >= 4 && path[0] == L'\\' && path[1] == L'\\' && (path[2] == L'?' || path[2] == L'.') &&
+        path[3] == L'\\') {
+        return true;
+    }
+    std::wstring_view rest = std::wstring_view(path).substr(RootLength(path));
+    while (!rest.empty() && rest.back() == L'\\') rest.remove_suffix(1);
+    if (rest.empty()) return false;
+    rest.remove_prefix(1);
+    for (;;) {
+        const std::size_t end = std::min(rest.find(L'\\'), rest.size());
+        const std::wstring_view part = rest.substr(0, end);
+        const bool dotPart = part == L"." || part == L"..";
+        if (part.empty() || (dotPart && !dotParts) || (!dotPart && (part.back() == L'.' || part.back() == L' '))) {
+            return true;
+        }
+        if (end == rest.size()) return false;
+        rest.remove_prefix(end + 1);
+    }
+}
+
+}  // namespace
+
+std::optional<std::wstring> FullFileSystemPath(const std::wstring& given) {
     std::wstring path = given;
     std::replace(path.begin(), path.end(), L'/', L'\\');
     if (path.find_first_of(L"*?") != std::wstring::npos) return std::nullopt;
     if (path.size() == 2 && path[1] == L':') path += L'\\';
-    const std::size_t root = RootLength(path);
+    // Only absolute paths: a relative one would depend on the current folder.
+    if (RootLength(path) == 0 || LooksOdd(path, true)) return std::nullopt;
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return std::nullopt;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return std::nullopt;
+    full.resize(length);
+    const std::size_t root = RootLength(full);
     if (root == 0) return std::nullopt;
-    while (path.size() > root && path.back() == L'\\') path.pop_back();
-    if (path.size() == 2) path += L'\\';
-    return path;
+    while (full.size() > root && full.back() == L'\\') full.pop_back();
+    if (full.size() == 2) full += L'\\';
+    if (LooksOdd(full, false)) return std::nullopt;
+    return full;
 }
 
-bool IsRoot(const std::wstring& cleanPath) { return cleanPath.size() <= RootLength(cleanPath) + 1; }
+bool ResolvesToExistingFolder(const std::wstring& path) {
+    const std::optional<std::wstring> full = FullFileSystemPath(path);
+    if (!full) return false;
+    const std::optional<DWORD> attributes = AttributesOf(*full);
+    return attributes && IsFolder(*attributes);
+}
 
-std::wstring NameOf(const std::wstring& cleanPath) { return cleanPath.substr(cleanPath.rfind(L'\\') + 1); }
+namespace {
 
-std::wstring FolderOf(const std::wstring& cleanPath) { return cleanPath.substr(0, cleanPath.rfind(L'\\')); }
+bool IsRoot(const std::wstring& fullPath) { return fullPath.size() <= RootLength(fullPath) + 1; }
+
+std::wstring NameOf(const std::wstring& fullPath) { return fullPath.substr(fullPath.rfind(L'\\') + 1); }
+
+std::wstring FolderOf(const std::wstring& fullPath) { return fullPath.substr(0, fullPath.rfind(L'\\')); }
 
 std::wstring Child(const std::wstring& folder, const std::wstring& name) {
     return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
@@ -115,13 +158,13 @@ std::optional<FileOperationPlan> PlanFileOperation(UINT operation, const std::ve
     FileOperationPlan plan;
     plan.Operation = operation;
     for (const std::wstring& given : sources) {
-        const std::optional<std::wstring> source = CleanPath(given);
+        const std::optional<std::wstring> source = FullFileSystemPath(given);
         if (!source || IsRoot(*source) || !Exists(*source)) return std::nullopt;
         plan.Sources.push_back(*source);
     }
     if (operation == FO_DELETE) return plan;
     if (operation == FO_RENAME && plan.Sources.size() != 1) return std::nullopt;
-    const std::optional<std::wstring> cleanTo = CleanPath(to);
+    const std::optional<std::wstring> cleanTo = FullFileSystemPath(to);
     if (!cleanTo) return std::nullopt;
     plan.To = *cleanTo;
 
@@ -148,6 +191,9 @@ std::optional<FileOperationPlan> PlanFileOperation(UINT operation, const std::ve
                 return std::nullopt;
             }
         }
+        if (!itself) {
+            for (ReplacedFile& file : FilesToReplace(source, target)) plan.Replaced.push_back(std::move(file));
+        }
         plan.Targets.push_back(target);
     }
     if (plan.TargetsRenamed) plan.To.clear();
@@ -165,5 +211,5 @@ bool FileOperationDone(const FileOperationPlan& plan) {
         if (!Exists(target)) return false;
         if (plan.Operation != FO_COPY && !SamePath(source, target) && Exists(source)) return false;
     }
-    return true;
+    return FilesReplaced(plan.Replaced);
 }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/ReplacedFiles.h"
+
 struct FileOperationPlan {
     UINT Operation = 0;
     // Absolute paths of existing items, without trailing delimiters.
@@ -28,12 +30,15 @@ struct FileOperationPlan {
     // one (FOF_MULTIDESTFILES).
     std::wstring To;
     bool TargetsRenamed = false;
+    // Existing files the operation is to replace (FilesToReplace).
+    std::vector<ReplacedFile> Replaced;
 };
 
 // The plan for `operation` (FO_*) of `sources` to `to` (a folder, or for a
-// single source or a rename the new full path; ignored by a deletion). None,
-// and the shell is not to be called, for: no sources; a relative path, a
-// wildcard, a drive or share root, or an item that does not exist; a folder
+// single source or a rename the new full path; ignored by a deletion). Every
+// path is resolved (FullFileSystemPath) before anything is checked. None,
+// and the shell is not to be called, for: no sources; a path that does not
+// resolve, a drive or share root, or an item that does not exist; a folder
 // copied or moved into itself; a rename of more than one item; and a target
 // that exists when it may not be replaced: by an item of the other kind
 // (file and folder), a read-only file when nobody is asked, or the source
@@ -43,8 +48,19 @@ struct FileOperationPlan {
 std::optional<FileOperationPlan> PlanFileOperation(UINT operation, const std::vector<std::wstring>& sources,
                                                    const std::wstring& to, bool renameOnCollision, bool confirm);
 
-// Whether the disk shows the plan carried out: every target present, and
-// every moved, renamed or deleted source gone.
+// `given` resolved to its full path ("." and ".." parts worked out), with
+// backslashes and without trailing delimiters (a drive root keeps the one of
+// "C:\\"). None for a relative path, a wildcard, a device path ("\\\\?\\"),
+// or a part that the file system would read as another name (a trailing dot
+// or blank).
+std::optional<std::wstring> FullFileSystemPath(const std::wstring& given);
+
+// Whether `path`, resolved as above, names an existing folder.
+bool ResolvesToExistingFolder(const std::wstring& path);
+
+// Whether the disk shows the plan carried out: every target present, every
+// moved, renamed or deleted source gone, and every file to be replaced
+// replaced (a replace declined in the shell's prompt leaves the old one).
 bool FileOperationDone(const FileOperationPlan& plan);
 
 // Whether two paths are the same, without regard to letter case.

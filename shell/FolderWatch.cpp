@@ -53,32 +53,42 @@ TQvFolderWatch::~TQvFolderWatch() {
 }
 
 void TQvFolderWatch::Start(const std::wstring& WatchPath) {
+    // A worker left on the old folder would report its changes under the
+    // new Path, naming files that are not there. It moves to the new folder
+    // instead, and the move is one change, as a start is; a move to a folder
+    // that cannot be watched is a stop.
+    bool stopped = false;
+    bool started = false;
     if (!WatchPath.empty()) {
         std::wstring path = Trimmed(WatchPath);
-        // A worker on another folder would leave Path naming a folder that
-        // nothing watches.
-        if (Running() && !SameTextIgnoringCase(path, fPath)) Stop();
+        if (Running() && !SameTextIgnoringCase(path, fPath)) {
+            EndWorker();
+            stopped = true;
+        }
         fPath = std::move(path);
     }
     if (fPath.empty()) throw EQvException(L"No Path!");
     // A missing folder is not an error: the watcher starts once it is given
     // one that exists.
-    if (Running() || !IsExistingFolder(fPath)) return;
-    try {
-        fAbortEvent = CreateEventOrThrow(false);
-        fWatchThread = std::make_unique<TQvFolderWatchThread>(
-            fPath, fWndHandle.Handle(), fBufferSize, fAbortEvent.Get(), NotifyFilterOf(fWatchOptions), fWatchSubTree);
-        fWatchThread->Start();
-        // Whoever starts a watcher expects the changes made from here on.
-        fWatchThread->WaitUntilWatching();
-    } catch (const std::exception& error) {
-        EndWorker();
-        // Reported through OnError only, and not raised further: the watcher
-        // is an optional helper of its control.
-        if (fOnError) fOnError(*this, 0, MessageOf(error));
-        return;
+    if (!Running() && IsExistingFolder(fPath)) {
+        try {
+            fAbortEvent = CreateEventOrThrow(false);
+            fWatchThread =
+                std::make_unique<TQvFolderWatchThread>(fPath, fWndHandle.Handle(), fBufferSize, fAbortEvent.Get(),
+                                                       NotifyFilterOf(fWatchOptions), fWatchSubTree);
+            fWatchThread->Start();
+            // Whoever starts a watcher expects the changes made from here on.
+            fWatchThread->WaitUntilWatching();
+            stopped = false;
+            started = true;
+        } catch (const std::exception& error) {
+            EndWorker();
+            // Reported through OnError only, and not raised further: the
+            // watcher is an optional helper of its control.
+            if (fOnError) fOnError(*this, 0, MessageOf(error));
+        }
     }
-    DoChange();
+    if (started || stopped) DoChange();
 }
 
 void TQvFolderWatch::Stop() {

@@ -36,7 +36,8 @@ public:
     // Watches `WatchPath` (trimmed), or `Path` when WatchPath is empty.
     // Raises EQvException "No Path!" when there is no path; does nothing
     // when the path is not an existing folder. A failure to start reaches
-    // OnError with code 0.
+    // OnError with code 0. A running watcher given another folder moves
+    // there (one OnChange).
     void Start(const std::wstring& WatchPath);
     void Stop();
     bool Running() const { return fWatchThread != nullptr; }

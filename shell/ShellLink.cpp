@@ -59,8 +59,9 @@ std::wstring ResolveLinkTarget(const std::wstring& path) {
     if (!IsLinkFileName(path)) return path;
     try {
         return ReadShellLink(path).PathName;
-    } catch (const ComError&) {
-        // Deliberate: a link that cannot be read stands for itself.
+    } catch (...) {
+        // Deliberate: a link that cannot be read, whatever stopped the read
+        // (a shell failure, no memory), stands for itself.
         return path;
     }
 }

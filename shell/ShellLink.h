@@ -26,5 +26,6 @@ TShellLinkInfo ReadShellLink(const std::wstring& path);
 
 // The target path of the link file at `path` when its extension is ".lnk"
 // in any letter case and it can be read (empty for a target outside the
-// file system); `path` itself otherwise.
+// file system); `path` itself otherwise, whatever failed. Never raises but
+// for want of memory to copy `path`.
 std::wstring ResolveLinkTarget(const std::wstring& path);

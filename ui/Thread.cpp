@@ -5,6 +5,8 @@
 #include <deque>
 #include <exception>
 
+#include "core/QvException.h"
+#include "core/SystemError.h"
 #include "ui/HiddenWindow.h"
 
 namespace {
@@ -152,7 +154,12 @@ void TThread::Synchronize(const std::function<void()>& method) {
         method();
         return;
     }
-    SyncRequest request{&method, UniqueHandle(CreateEventW(nullptr, FALSE, FALSE, nullptr)), nullptr};
+    SynchronizeThrough(method, UniqueHandle(CreateEventW(nullptr, FALSE, FALSE, nullptr)));
+}
+
+void SynchronizeThrough(const std::function<void()>& method, UniqueHandle done) {
+    if (!done) throw EQvException(L"Cannot wait for the user interface: " + SystemErrorMessage(LastSystemError()));
+    SyncRequest request{&method, std::move(done), nullptr};
     Queue().Push(request);
     WaitForSingleObject(request.done.Get(), INFINITE);
     if (request.error) std::rethrow_exception(request.error);

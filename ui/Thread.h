@@ -64,6 +64,12 @@ private:
 // The thread that runs the user interface: the one that started the program.
 DWORD MainThreadID();
 
+// What Synchronize does on a worker once it has made the event `done` that
+// the user-interface thread signals when the call has run. Without an event
+// nothing is queued (a queued request would outlive this frame) and
+// EQvException is raised with the system's message.
+void SynchronizeThrough(const std::function<void()>& method, UniqueHandle done);
+
 // Runs the Synchronize calls waiting for the user-interface thread; the
 // message loop calls it when the synchronisation window is signalled, and
 // waits on the user-interface thread call it too. Returns whether any ran.

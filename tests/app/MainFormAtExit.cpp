@@ -2,13 +2,17 @@
 // end of the program, with a leak reporter that prints the report to
 // standard output, where ctest reads it; the one the program installs would
 // block the test with a message box. The session runs inside Run, from a
-// timer, and ends by closing the main window, as a user would.
+// timer, and ends by closing the main window, as a user would. At the end
+// OLE must be uninitialised while the colour system is still loaded.
 
 #include <windows.h>
+
+#include <objbase.h>
 
 #include <string>
 
 #include "app/MainForm.h"
+#include "app/Startup.h"
 #include "core/TextConvert.h"
 #include "filelist/FileListBox.h"
 #include "icc/BuiltinProfileBytes.h"
@@ -41,6 +45,34 @@ struct Session {
 };
 Session* gSession = nullptr;
 
+// Watches OLE end for the main thread and says whether the colour system
+// library was still loaded then.
+class OleEndWatch final : public IInitializeSpy {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        if (id != IID_IUnknown && id != IID_IInitializeSpy) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IInitializeSpy*>(this);
+        return S_OK;
+    }
+    // A static object: COM's references do not decide its life.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE PreInitialize(DWORD, DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PostInitialize(HRESULT result, DWORD, DWORD) override { return result; }
+    HRESULT STDMETHODCALLTYPE PreUninitialize(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PostUninitialize(DWORD references) override {
+        if (references == 0) {
+            Print(GetModuleHandleW(L"mscms.dll") ? "OLE ended before the colour system was released\n"
+                                                 : "OLE ended after the colour system was released\n");
+        }
+        return S_OK;
+    }
+};
+OleEndWatch gOleEndWatch;
+
 void CALLBACK RunSession(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     Session& session = *gSession;
@@ -61,15 +93,14 @@ void CALLBACK RunSession(HWND, UINT, UINT_PTR timer, DWORD) {
 
 int main() {
     SetLeakReporter(&PrintReport);
+    TMainForm& form = StartChromadex();
     TApplication& application = Application();
-    application.Initialize();
-    ReportMemoryLeaksAtExit();
-    application.SetTitle(L"Chromadex Demo");
+    ULARGE_INTEGER cookie = {};
+    CoRegisterInitializeSpy(&gOleEndWatch, &cookie);
     application.SetMessageBoxHook([](HWND, const std::wstring& text, const std::wstring&, UINT) {
         Print("unexpected box: " + Utf16ToUtf8(text) + "\n");
         return IDOK;
     });
-    TMainForm& form = application.CreateForm<TMainForm>();
 
     const TempFolder first;
     first.Write("a.icc", SavedSrgbProfile());
@@ -81,7 +112,7 @@ int main() {
     SetTimer(nullptr, 0, 0, &RunSession);
     application.Run();
 
-    Print("main window: " + std::to_string(session.profilesShown) + " profiles shown, " +
-          std::to_string(session.folderSwitches) + " folder switches, closed\n");
+    Print("main window \"" + Utf16ToUtf8(application.Title()) + "\": " + std::to_string(session.profilesShown) +
+          " profiles shown, " + std::to_string(session.folderSwitches) + " folder switches, closed\n");
     return 0;
 }

@@ -17,6 +17,8 @@
 #include "shell/ContextMenuCommand.h"
 #include "shell/ContextMenuHost.h"
 #include "shell/ContextMenuPaths.h"
+#include "shell/ShellNamespace.h"
+#include "shell/ShellPaths.h"
 #include "shell/ShellTestSupport.h"
 #include "ui/HiddenWindow.h"
 
@@ -166,6 +168,39 @@ TEST_F(ShellContextMenuTest, ShowsTheMenuOfOneOrTwoFilesOfOneFolder) {
 TEST_F(ShellContextMenuTest, ShowsTheMenuOfADriveRootWithOrWithoutItsBackslash) {
     for (const wchar_t* root : {L"C:", L"C:\\"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(root)));
+        MenuDriver driver(MenuAction::Dismiss);
+        EXPECT_TRUE(PopupShellContextMenu(driver.Owner(), {root}, 10, 10, 0, RecordingHandler()));
+        EXPECT_TRUE(driver.MenuSeen());
+    }
+}
+
+// A share root parses to more than one item below the network folder (the
+// server, then the share); its menu comes from the folder that holds it.
+// The share is CHROMADEX_TEST_SHARE when set, else the administrative share
+// of the system drive on this machine.
+TEST_F(ShellContextMenuTest, ShowsTheMenuOfAShareRoot) {
+    wchar_t named[MAX_PATH] = {};
+    std::wstring share;
+    if (GetEnvironmentVariableW(L"CHROMADEX_TEST_SHARE", named, MAX_PATH)) {
+        share = named;
+    } else {
+        wchar_t windows[MAX_PATH] = {};
+        ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+        share = L"\\\\localhost\\" + std::wstring(1, windows[0]) + L"$";
+    }
+    if (GetFileAttributesW(share.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        GTEST_SKIP() << "no share to try: " << testing::PrintToString(share)
+                     << " cannot be reached here (set CHROMADEX_TEST_SHARE to a reachable \\\\server\\share)";
+    }
+    // Wine reaches shares mapped in the prefix, but its shell cannot parse them.
+    try {
+        ParseNameOrThrow(nullptr, *DesktopFolder(), share);
+    } catch (const ComError& error) {
+        GTEST_SKIP() << "the shell here cannot parse the share " << testing::PrintToString(share) << ": "
+                     << error.what();
+    }
+    for (const std::wstring& root : {share, share + L"\\"}) {
+        SCOPED_TRACE(testing::PrintToString(root));
         MenuDriver driver(MenuAction::Dismiss);
         EXPECT_TRUE(PopupShellContextMenu(driver.Owner(), {root}, 10, 10, 0, RecordingHandler()));
         EXPECT_TRUE(driver.MenuSeen());

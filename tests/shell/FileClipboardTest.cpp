@@ -14,6 +14,7 @@
 
 #include "FileOperationTestSupport.h"
 #include "ShellTestSupport.h"
+#include "shell/FileClipboardBlock.h"
 #include "shell/FileClipboardHandles.h"
 #include "ui/HiddenWindow.h"
 
@@ -168,6 +169,36 @@ TEST_F(FileClipboardTest, NothingToPutLeavesTheClipboardAlone) {
     EXPECT_TRUE(files.empty());
     EXPECT_FALSE(isCut);
     EXPECT_FALSE(ClipboardPasteFiles(Owner(), fTemp.Path(), false, false, false, false));
+}
+
+// The real clipboard, except that it refuses the mark of a cut.
+class ClipboardRefusingTheMark final : public ClipboardWriter {
+public:
+    explicit ClipboardRefusingTheMark(ClipboardSession& clipboard) : fClipboard(clipboard) {}
+    bool Put(UINT format, UniqueGlobal& block) noexcept override {
+        return format == CF_HDROP && fClipboard.Put(format, block);
+    }
+    void Empty() noexcept override { fClipboard.Empty(); }
+
+private:
+    ClipboardSession& fClipboard;
+};
+
+TEST_F(FileClipboardTest, ACutWhoseMarkIsRefusedLeavesNoCopyBehind) {
+    const std::wstring file = fTemp.MakeFile(L"a.txt", "a");
+    UniqueGlobal files = MakeDropFilesBlock(file);
+    UniqueGlobal effect = MakeDropEffectBlock(DROPEFFECT_MOVE);
+    ASSERT_TRUE(files && effect);
+    {
+        ClipboardSession clipboard(Owner());
+        ASSERT_TRUE(clipboard.IsOpen());
+        clipboard.Empty();
+        ClipboardRefusingTheMark refusing(clipboard);
+        EXPECT_FALSE(PutCutBlocks(refusing, files, RegisterClipboardFormatW(kPreferredDropEffectFormat), effect));
+    }
+    EXPECT_FALSE(ClipboardHasFiles(Owner()));
+    EXPECT_FALSE(ClipboardPasteFiles(Owner(), fTemp.MakeFolder(L"target"), false, false, false, false));
+    EXPECT_EQ(Snapshot(), (std::map<std::wstring, std::string>{{L"a.txt", "a"}, {L"target", "<folder>"}}));
 }
 
 TEST_F(FileClipboardTest, ACopyPastedTwiceCopiesTwice) {

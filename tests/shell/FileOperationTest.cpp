@@ -20,6 +20,7 @@
 #include "core/SystemError.h"
 #include "shell/FileOperationExecute.h"
 #include "shell/FileOperationOptions.h"
+#include "shell/FileOperationPlan.h"
 #include "ui/Application.h"
 
 namespace {
@@ -307,6 +308,50 @@ TEST_F(FileOperationTest, RefusedOperationsChangeNothing) {
              return ShellFileOperation(nullptr, FO_RENAME, t.PathOf(L"a\\ro.txt") + L'\0' + t.PathOf(L"b\\item"),
                                        t.PathOf(L"z"), false, true, false, false, false);
          }},
+        // Every path is resolved before it is checked.
+        {"a folder copied into itself through a parent part",
+         [](ShellTempFolder& t) {
+             return ShellCopyFiles(nullptr, {t.PathOf(L"a")}, t.PathOf(L"b\\..\\a"), true, false, false, false);
+         }},
+        {"a folder moved into its sub-folder through a dot part",
+         [](ShellTempFolder& t) {
+             return ShellMoveFiles(nullptr, {t.PathOf(L"a\\.")}, t.PathOf(L"a\\item\\.\\"), false, false, false, false);
+         }},
+        {"a name with a trailing dot",
+         [](ShellTempFolder& t) {
+             return ShellDeleteFile(nullptr, t.PathOf(L"a\\ro.txt."), false, false, false, false);
+         }},
+        {"a device path",
+         [](ShellTempFolder& t) {
+             return ShellDeleteFile(nullptr, L"\\\\.\\" + t.PathOf(L"a\\ro.txt"), false, false, false, false);
+         }},
+        // Only an existing folder takes items: a file given as the folder
+        // would be replaced, or become one of the item's names.
+        {"a file copied to a file as its folder",
+         [](ShellTempFolder& t) {
+             return ShellCopyFiles(nullptr, {t.PathOf(L"a\\ro.txt")}, t.PathOf(L"b\\archive.zip"), false, false, false,
+                                   false);
+         }},
+        {"a file moved to a file as its folder",
+         [](ShellTempFolder& t) {
+             return ShellMoveFiles(nullptr, {t.PathOf(L"a\\ro.txt")}, t.PathOf(L"b\\archive.zip"), false, false, false,
+                                   false);
+         }},
+        {"a file copied to a file as its folder, renaming on collision",
+         [](ShellTempFolder& t) {
+             return ShellCopyFiles(nullptr, {t.PathOf(L"a\\ro.txt")}, t.PathOf(L"b\\archive.zip"), true, false, false,
+                                   false);
+         }},
+        {"two items moved to a file as their folder",
+         [](ShellTempFolder& t) {
+             return ShellMoveFiles(nullptr, {t.PathOf(L"a\\ro.txt"), t.PathOf(L"a\\item")}, t.PathOf(L"b\\archive.zip"),
+                                   false, false, false, false);
+         }},
+        {"a file copied to a folder that does not exist",
+         [](ShellTempFolder& t) {
+             return ShellCopyFiles(nullptr, {t.PathOf(L"a\\ro.txt")}, t.PathOf(L"b\\missing"), false, false, false,
+                                   false);
+         }},
         {"a new name that is a path",
          [](ShellTempFolder& t) {
              return ShellRenameFile(nullptr, t.PathOf(L"a\\ro.txt"), L"..\\b\\z.txt", false, false, false, false);
@@ -330,11 +375,33 @@ TEST_F(FileOperationTest, RefusedOperationsChangeNothing) {
         temp.MakeFile(L"a\\ro.txt", "source");
         temp.MakeFile(L"b\\item", "read-only file", FILE_ATTRIBUTE_READONLY);
         temp.MakeFile(L"b\\ro.txt", "read-only target", FILE_ATTRIBUTE_READONLY);
+        temp.MakeFile(L"b\\archive.zip", "an archive");
         const auto before = SnapshotFolder(temp.Path());
         EXPECT_FALSE(c.act(temp));
         EXPECT_EQ(SnapshotFolder(temp.Path()), before);
         ClearReadOnly(temp.Path());
     }
+}
+
+// Parent and dot parts are worked out before any check, so that a path
+// that names a drive root is refused like the root itself.
+TEST_F(FileOperationTest, PlansResolveParentAndDotParts) {
+    fTemp.MakeFolder(L"a");
+    fTemp.MakeFile(L"a\\x.txt", "x");
+    wchar_t windows[MAX_PATH] = {};
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    const std::wstring drive = std::wstring(windows).substr(0, 2);
+    for (const std::wstring& root : {std::wstring(windows) + L"\\..", std::wstring(windows) + L"\\..\\.\\",
+                                     drive + L"\\..\\..", std::wstring(L"Z:\\tmp\\..")}) {
+        SCOPED_TRACE(testing::PrintToString(root));
+        EXPECT_FALSE(PlanFileOperation(FO_DELETE, {root}, {}, false, false));
+        EXPECT_FALSE(PlanFileOperation(FO_COPY, {root}, fTemp.Path(), false, false));
+    }
+    const std::optional<FileOperationPlan> plan =
+        PlanFileOperation(FO_COPY, {fTemp.PathOf(L"a\\.\\b\\..\\x.txt")}, fTemp.PathOf(L"a\\..\\."), false, false);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->Sources, Paths{fTemp.PathOf(L"a\\x.txt")});
+    EXPECT_EQ(plan->Targets, Paths{fTemp.PathOf(L"x.txt")});
 }
 
 TEST_F(FileOperationTest, AMoveOntoALockedFileIsAFailure) {
@@ -375,36 +442,43 @@ TEST_F(FileOperationTest, RefusesPathsTheAnsiCodePageCannotSpell) {
 // ---------------------------------------------------------------------------
 // The "already exists" message.
 
-// Answers the next message box of this process with OK, keeping its text.
+// Answers the next dialog box of this process with `answer` once it is
+// shown, keeping the text of a message box.
 class MessageBoxAnswerer {
 public:
-    MessageBoxAnswerer()
-        : fThread([this] {
+    explicit MessageBoxAnswerer(int answer = IDOK)
+        : fThread([this, answer] {
               for (int attempt = 0; attempt < 500 && !fStop; ++attempt) {
-                  // The box is answered once it shows its text (0xFFFF
-                  // is the id of a message box's text).
+                  // A dialog box is shown once filled; 0xFFFF is the id of
+                  // a message box's text.
                   wchar_t text[512] = {};
                   const HWND box = FindBox();
-                  if (box && IsWindowVisible(box) && GetDlgItemTextW(box, 0xFFFF, text, 512) > 0) {
-                      fText = text;
-                      PostMessageW(box, WM_COMMAND, IDOK, 0);
+                  if (box && IsWindowVisible(box)) {
+                      if (GetDlgItemTextW(box, 0xFFFF, text, 512) > 0) fText = text;
+                      fAnswered = true;
+                      PostMessageW(box, WM_COMMAND, answer, 0);
                       return;
                   }
                   Sleep(10);
               }
           }) {}
-    ~MessageBoxAnswerer() {
-        fStop = true;
-        if (fThread.joinable()) fThread.join();
-    }
+    ~MessageBoxAnswerer() { Finish(); }
     // Valid once the box was answered (after the call that showed it).
     std::wstring Text() {
-        fStop = true;
-        if (fThread.joinable()) fThread.join();
+        Finish();
         return fText;
+    }
+    bool Answered() {
+        Finish();
+        return fAnswered;
     }
 
 private:
+    void Finish() {
+        fStop = true;
+        if (fThread.joinable()) fThread.join();
+    }
+
     static BOOL CALLBACK TakeBox(HWND window, LPARAM result) {
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
@@ -422,6 +496,7 @@ private:
     }
 
     std::atomic<bool> fStop{false};
+    std::atomic<bool> fAnswered{false};
     std::wstring fText;
     std::thread fThread;
 };
@@ -434,6 +509,56 @@ TEST_F(FileOperationTest, AnExistingNameIsReportedWhenErrorsAreVerbose) {
     EXPECT_FALSE(ShellRenameFile(nullptr, file, L"b.txt", false, false, true, true));
     EXPECT_EQ(answerer.Text(), L"A file already exists of the name, \"b.txt\"");
     EXPECT_EQ(Snapshot(), before);
+}
+
+// A replace the user declines in the shell's own prompt leaves the old
+// target, and the operation is not done.
+TEST_F(FileOperationTest, AReplaceDeclinedInTheShellsPromptIsNotDone) {
+    fTemp.MakeFolder(L"a");
+    fTemp.MakeFolder(L"b");
+    const std::wstring source = fTemp.MakeFile(L"a\\x.txt", "new contents");
+    fTemp.MakeFile(L"b\\x.txt", "old");
+    const auto before = Snapshot();
+    MessageBoxAnswerer answerer(IDNO);
+    EXPECT_FALSE(ShellCopyFiles(nullptr, {source}, fTemp.PathOf(L"b"), false, true, false, false));
+    ASSERT_TRUE(answerer.Answered()) << "the shell asked nothing";
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// The shell of Windows reports a copy whose replace the user declined as
+// done (Wine marks it aborted): the disk decides. Files are replaced one by
+// one here, as the shell would.
+TEST_F(FileOperationTest, ACopyIsDoneOnlyOnceEveryExistingTargetIsReplaced) {
+    fTemp.MakeFolder(L"a");
+    fTemp.MakeFolder(L"b");
+    fTemp.MakeFile(L"a\\x.txt", "new contents");
+    fTemp.MakeFile(L"b\\x.txt", "old");
+    MakeFilledFolder(L"a\\merged", "new inside");
+    MakeFilledFolder(L"b\\merged", "old");
+    const std::optional<FileOperationPlan> plan = PlanFileOperation(
+        FO_COPY, {fTemp.PathOf(L"a\\x.txt"), fTemp.PathOf(L"a\\merged")}, fTemp.PathOf(L"b"), false, true);
+    ASSERT_TRUE(plan);
+    EXPECT_FALSE(FileOperationDone(*plan)) << "nothing replaced";
+    ASSERT_TRUE(CopyFileW(fTemp.PathOf(L"a\\x.txt").c_str(), fTemp.PathOf(L"b\\x.txt").c_str(), FALSE));
+    EXPECT_FALSE(FileOperationDone(*plan)) << "the merged folder's file not replaced";
+    ASSERT_TRUE(CopyFileW(fTemp.PathOf(L"a\\merged\\inside.txt").c_str(),
+                          fTemp.PathOf(L"b\\merged\\inside.txt").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(fTemp.PathOf(L"a\\merged\\sub\\deep.txt").c_str(),
+                          fTemp.PathOf(L"b\\merged\\sub\\deep.txt").c_str(), FALSE));
+    EXPECT_TRUE(FileOperationDone(*plan));
+}
+
+TEST_F(FileOperationTest, ReplacesWhereNobodyIsAsked) {
+    fTemp.MakeFolder(L"a");
+    fTemp.MakeFolder(L"b");
+    fTemp.MakeFile(L"a\\x.txt", "new contents");
+    fTemp.MakeFile(L"b\\x.txt", "old");
+    MakeFilledFolder(L"a\\merged", "new inside");
+    MakeFilledFolder(L"b\\merged", "old");
+    ASSERT_TRUE(ShellCopyFiles(nullptr, {fTemp.PathOf(L"a\\x.txt"), fTemp.PathOf(L"a\\merged")}, fTemp.PathOf(L"b"),
+                               false, false, false, false));
+    EXPECT_EQ(Snapshot().at(L"b\\x.txt"), "new contents");
+    EXPECT_EQ(Snapshot().at(L"b\\merged\\inside.txt"), "new inside");
 }
 
 // ---------------------------------------------------------------------------

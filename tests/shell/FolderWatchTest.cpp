@@ -213,13 +213,23 @@ TEST(FolderWatch, RestartedWatcherWatchesTheNewPath) {
     TQvFolderWatch watch(nullptr);
     WatchRecorder recorder(watch);
     watch.Start(first.Path());
-    // Start with another folder while running moves the watcher there.
+    ASSERT_EQ(recorder.changes, 1);
+    // Start with the same folder changes nothing; with another folder while
+    // running it moves the watcher there, in one change.
+    watch.Start(L" " + first.Path() + L" ");
+    EXPECT_EQ(recorder.changes, 1);
     watch.Start(second.Path());
+    EXPECT_EQ(recorder.changes, 2);
+    EXPECT_TRUE(watch.Running());
     EXPECT_EQ(watch.Path(), second.Path());
     ASSERT_TRUE(first.Write(L"ignored.txt"));
     ASSERT_TRUE(second.Write(L"seen.txt"));
     ASSERT_TRUE(recorder.PumpUntilQuiet());
     EXPECT_EQ(recorder.NamesOf(TWatchAction::waAdded), std::vector<std::wstring>{second.PathOf(L"seen.txt")});
+    // Moved to a folder that cannot be watched, it stops.
+    watch.Start(second.PathOf(L"missing"));
+    EXPECT_FALSE(watch.Running());
+    EXPECT_EQ(recorder.changes, 3);
 }
 
 TEST(FolderWatch, StartNeedsAPathAndIgnoresAMissingFolder) {

@@ -7,8 +7,15 @@
 namespace {
 
 std::atomic<long> gLive{0};
+// Successful allocations of this thread before one fails; -1 for none.
+thread_local long gAllocationsBeforeFailure = -1;
 
 void* Allocate(std::size_t size) {
+    if (gAllocationsBeforeFailure == 0) {
+        gAllocationsBeforeFailure = -1;
+        throw std::bad_alloc();
+    }
+    if (gAllocationsBeforeFailure > 0) --gAllocationsBeforeFailure;
     if (size == 0) size = 1;
     for (;;) {
         if (void* memory = std::malloc(size)) {
@@ -38,6 +45,14 @@ void Free(void* memory) noexcept {
 }  // namespace
 
 long LiveAllocations() { return gLive.load(); }
+
+void FailAnAllocationAfter(long count) { gAllocationsBeforeFailure = count; }
+
+bool TakePendingAllocationFailure() {
+    const bool pending = gAllocationsBeforeFailure >= 0;
+    gAllocationsBeforeFailure = -1;
+    return pending;
+}
 
 // The replaced global allocation functions. The aligned forms are left to
 // the library: they pair with its own aligned deletes.

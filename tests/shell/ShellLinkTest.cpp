@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ShellTestSupport.h"
+#include "shell/LiveAllocations.h"
 
 namespace {
 
@@ -120,6 +121,30 @@ TEST_F(ShellLinkTest, DamagedLinksRaiseAndResolveToThemselves) {
             EXPECT_FALSE(error.Message().empty());
         }
         EXPECT_EQ(ResolveLinkTarget(c.path), c.path);
+    }
+}
+
+// A link that cannot be read for want of memory stands for itself too: each
+// allocation of the read fails in turn.
+TEST_F(ShellLinkTest, NoMemoryWhileReadingLeavesThePath) {
+    ShellTempFolder temp;
+    const std::wstring target = temp.MakeFolder(L"Target folder");
+    const std::wstring linkPath = temp.PathOf(L"link to the target folder.lnk");
+    MakeLink(linkPath, SampleLink(target));
+    ASSERT_NE(ResolveLinkTarget(linkPath), linkPath);
+    for (long count = 0; count < 1000; ++count) {
+        std::wstring resolved;
+        bool escaped = false;
+        FailAnAllocationAfter(count);
+        try {
+            resolved = ResolveLinkTarget(linkPath);
+        } catch (const std::bad_alloc&) {
+            escaped = true;
+        }
+        const bool failed = !TakePendingAllocationFailure();
+        ASSERT_FALSE(escaped) << "allocation " << count;
+        if (!failed) break;
+        EXPECT_EQ(resolved, linkPath) << "allocation " << count;
     }
 }
 

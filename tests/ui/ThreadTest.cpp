@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
+#include "core/QvException.h"
 #include "ui/MessagePump.h"
 
 namespace {
@@ -55,6 +58,25 @@ TEST(Thread, WaitForServesSynchronizeCalls) {
     thread.Start();
     thread.WaitFor();
     EXPECT_EQ(thread.fRan, 5);
+}
+
+// A request waits on its event: without one, nothing may be queued that the
+// user-interface thread would run after the worker's frame is gone.
+TEST(Thread, ASynchronizeWithoutItsEventQueuesNothing) {
+    bool ran = false;
+    bool raised = false;
+    std::thread worker([&] {
+        const std::function<void()> method = [&] { ran = true; };
+        try {
+            SynchronizeThrough(method, UniqueHandle());
+        } catch (const EQvException&) {
+            raised = true;
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(raised);
+    EXPECT_FALSE(CheckSynchronize());
+    EXPECT_FALSE(ran);
 }
 
 TEST(Thread, NeverStartedThreadEndsCleanly) {
