@@ -17,6 +17,8 @@
 #include "filelist/FileListBox.h"
 #include "icc/BuiltinProfileBytes.h"
 #include "icc/ProfileBuilder.h"
+#include "icc/QuiveraIO.h"
+#include "icc/QvICC.h"
 #include "icc/TempFolder.h"
 #include "ui/Application.h"
 #include "ui/LeakReport.h"
@@ -83,6 +85,9 @@ void CALLBACK RunSession(HWND, UINT, UINT_PTR timer, DWORD) {
             ClickListRow(list, row);
             if (!session.form->StringGrid1->Cells(1, 4).empty()) ++session.profilesShown;
         }
+        // The grid never needs the platform profile; asking for validity
+        // does, and that loads the colour system whose release is watched.
+        session.form->QuiveraIO1->Params().InputICCProfile().IsValid();
         list.SetFolder(session.second);
         ++session.folderSwitches;
     }
