@@ -92,7 +92,6 @@ TChromaticityOutline ChromaticityOutline(const TGamutSurface& surface) {
     return OutlineOf(chromaticities);
 }
 
-TChromaticityOutline PrimariesOutline(const TChromaticity& red, const TChromaticity& green,
-                                      const TChromaticity& blue) {
+TChromaticityOutline PrimariesOutline(const TChromaticity& red, const TChromaticity& green, const TChromaticity& blue) {
     return OutlineOf({red, green, blue});
 }

@@ -23,8 +23,7 @@ inline constexpr double MinOutlineLuminance = 1e-3;
 
 TChromaticityOutline ChromaticityOutline(const TGamutSurface& surface);
 // The outline of an RGB space: its three primaries.
-TChromaticityOutline PrimariesOutline(const TChromaticity& red, const TChromaticity& green,
-                                      const TChromaticity& blue);
+TChromaticityOutline PrimariesOutline(const TChromaticity& red, const TChromaticity& green, const TChromaticity& blue);
 
 TPlanePolygon ConvexHull(std::vector<TPlanePoint> points);
 double PolygonArea(const TPlanePolygon& polygon);

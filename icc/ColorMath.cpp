@@ -87,15 +87,9 @@ std::optional<TMatrix3> Inverse(const TMatrix3& m) {
     const double determinant = m[0] * c0 + m[1] * c1 + m[2] * c2;
     if (!std::isfinite(determinant) || std::fabs(determinant) < 1e-12) return std::nullopt;
     const double f = 1.0 / determinant;
-    return TMatrix3{c0 * f,
-                    (m[2] * m[7] - m[1] * m[8]) * f,
-                    (m[1] * m[5] - m[2] * m[4]) * f,
-                    c1 * f,
-                    (m[0] * m[8] - m[2] * m[6]) * f,
-                    (m[2] * m[3] - m[0] * m[5]) * f,
-                    c2 * f,
-                    (m[1] * m[6] - m[0] * m[7]) * f,
-                    (m[0] * m[4] - m[1] * m[3]) * f};
+    return TMatrix3{c0 * f, (m[2] * m[7] - m[1] * m[8]) * f, (m[1] * m[5] - m[2] * m[4]) * f,
+                    c1 * f, (m[0] * m[8] - m[2] * m[6]) * f, (m[2] * m[3] - m[0] * m[5]) * f,
+                    c2 * f, (m[1] * m[6] - m[0] * m[7]) * f, (m[0] * m[4] - m[1] * m[3]) * f};
 }
 
 TMatrix3 BradfordAdaptation(const TXYZ& source, const TXYZ& destination) {
@@ -108,8 +102,8 @@ TMatrix3 BradfordAdaptation(const TXYZ& source, const TXYZ& destination) {
     return Multiply(BradfordInverse, Multiply(scale, Bradford));
 }
 
-std::optional<TMatrix3> RGBToXYZMatrix(const TChromaticity& red, const TChromaticity& green,
-                                       const TChromaticity& blue, const TChromaticity& white) {
+std::optional<TMatrix3> RGBToXYZMatrix(const TChromaticity& red, const TChromaticity& green, const TChromaticity& blue,
+                                       const TChromaticity& white) {
     const TXYZ r = XYZFromChromaticity(red);
     const TXYZ g = XYZFromChromaticity(green);
     const TXYZ b = XYZFromChromaticity(blue);

@@ -57,5 +57,5 @@ TMatrix3 BradfordAdaptation(const TXYZ& source, const TXYZ& destination);
 // The matrix from linear RGB to XYZ whose columns are the primaries scaled
 // so that RGB 1,1,1 gives `white` (Y of white = 1); absent when the
 // primaries are degenerate.
-std::optional<TMatrix3> RGBToXYZMatrix(const TChromaticity& red, const TChromaticity& green,
-                                       const TChromaticity& blue, const TChromaticity& white);
+std::optional<TMatrix3> RGBToXYZMatrix(const TChromaticity& red, const TChromaticity& green, const TChromaticity& blue,
+                                       const TChromaticity& white);

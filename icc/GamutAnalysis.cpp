@@ -17,9 +17,9 @@ TReferenceGamut BuildReferenceGamut(TReferenceSpace space) {
 }
 
 const TReferenceGamut& ReferenceGamut(std::size_t index) {
-    static const std::array<TReferenceGamut, ReferenceSpaces.size()> gamuts{
-        BuildReferenceGamut(ReferenceSpaces[0]), BuildReferenceGamut(ReferenceSpaces[1]),
-        BuildReferenceGamut(ReferenceSpaces[2])};
+    static const std::array<TReferenceGamut, ReferenceSpaces.size()> gamuts{BuildReferenceGamut(ReferenceSpaces[0]),
+                                                                            BuildReferenceGamut(ReferenceSpaces[1]),
+                                                                            BuildReferenceGamut(ReferenceSpaces[2])};
     return gamuts[index];
 }
 

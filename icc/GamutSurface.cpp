@@ -75,8 +75,7 @@ std::optional<TGamutSurface> SampleGamutSurface(const TForwardTransform& transfo
     return std::nullopt;
 }
 
-std::optional<TGamutSurface> SampleBlackLevelSurface(const TForwardTransform& transform, int intervals,
-                                                     double black) {
+std::optional<TGamutSurface> SampleBlackLevelSurface(const TForwardTransform& transform, int intervals, double black) {
     if (transform.Inputs() != 4) return std::nullopt;
     return CubeSurface(transform, intervals, [black](double, double, double) { return black; });
 }

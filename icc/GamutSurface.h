@@ -27,5 +27,4 @@ std::optional<TGamutSurface> SampleGamutSurface(const TForwardTransform& transfo
 
 // A four-channel device's CMY cube at a fixed black level, for drawing.
 // Absent unless the device has four channels.
-std::optional<TGamutSurface> SampleBlackLevelSurface(const TForwardTransform& transform, int intervals,
-                                                     double black);
+std::optional<TGamutSurface> SampleBlackLevelSurface(const TForwardTransform& transform, int intervals, double black);

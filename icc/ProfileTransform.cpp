@@ -20,9 +20,7 @@ TCurvesStage CurvesStage(const std::vector<TCurveElement>& curves) {
     return stage;
 }
 
-TMatrixStage DiagonalStage(double factor) {
-    return {3, 3, {factor, 0, 0, 0, factor, 0, 0, 0, factor}, {0, 0, 0}};
-}
+TMatrixStage DiagonalStage(double factor) { return {3, 3, {factor, 0, 0, 0, factor, 0, 0, 0, factor}, {0, 0, 0}}; }
 
 std::optional<TForwardTransform> LutTransform(const TIccReader& element, std::uint32_t dataSpace,
                                               std::uint32_t connectionSpace) {

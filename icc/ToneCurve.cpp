@@ -60,9 +60,8 @@ TToneCurve::TToneCurve(const TCurveElement& element) {
             fSamples = element.Table.size() >= 2 ? element.Table : std::vector<double>{0.0, 1.0};
             break;
         case TCurveElement::TKind::Parametric:
-            fSamples = SampleFunction([&](double x) {
-                return EvaluateParametricCurve(element.FunctionType, element.Parameters, x);
-            });
+            fSamples = SampleFunction(
+                [&](double x) { return EvaluateParametricCurve(element.FunctionType, element.Parameters, x); });
             break;
     }
     fLastIndex = static_cast<double>(fSamples.size() - 1);
