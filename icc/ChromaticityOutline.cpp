@@ -91,7 +91,3 @@ TChromaticityOutline ChromaticityOutline(const TGamutSurface& surface) {
     }
     return OutlineOf(chromaticities);
 }
-
-TChromaticityOutline PrimariesOutline(const TChromaticity& red, const TChromaticity& green, const TChromaticity& blue) {
-    return OutlineOf({red, green, blue});
-}

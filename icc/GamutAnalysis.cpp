@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr double CoveredBlackLevels[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+
 struct TReferenceGamut {
     TRadialGamut Radial;
     TChromaticityOutline Outline;
@@ -11,9 +13,8 @@ struct TReferenceGamut {
 
 // The references never change: built once, at the first analysis.
 TReferenceGamut BuildReferenceGamut(TReferenceSpace space) {
-    const TReferenceSpaceDefinition definition = ReferenceSpaceDefinition(space);
     const TGamutSurface surface = *SampleGamutSurface(ReferenceSpaceTransform(space), GamutIntervals);
-    return {TRadialGamut(surface), PrimariesOutline(definition.Red, definition.Green, definition.Blue)};
+    return {TRadialGamut(surface), ChromaticityOutline(surface)};
 }
 
 const TReferenceGamut& ReferenceGamut(std::size_t index) {
@@ -31,8 +32,16 @@ std::optional<TGamutAnalysis> AnalyseGamut(const TForwardTransform& transform, i
     TGamutAnalysis analysis;
     analysis.Surface = std::move(*surface);
     analysis.Outline = ChromaticityOutline(analysis.Surface);
-    analysis.Volume = GamutVolume(analysis.Surface);
-    const TRadialGamut radial(analysis.Surface);
+    TRadialGamut radial(analysis.Surface);
+    if (transform.Inputs() == 4) {
+        // A four-colour gamut is the union of its CMY cubes over all black
+        // levels, which no single cube bounds: its volume is that of the
+        // union of a few levels, taken direction by direction.
+        for (double black : CoveredBlackLevels) radial.Include(*SampleBlackLevelSurface(transform, intervals, black));
+        analysis.Volume = radial.Volume();
+    } else {
+        analysis.Volume = GamutVolume(analysis.Surface);
+    }
     for (std::size_t i = 0; i < ReferenceSpaces.size(); ++i) {
         const TReferenceGamut& reference = ReferenceGamut(i);
         TGamutCoverage& coverage = analysis.Coverage[i];

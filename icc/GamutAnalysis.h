@@ -12,8 +12,11 @@
 struct TGamutCoverage {
     TReferenceSpace Space = TReferenceSpace::SRGB;
     double Volume = 0;  // of the reference's CIELAB volume
-    double AreaXy = 0;  // of the reference's triangle in CIE xy
-    double AreaUv = 0;  // of the reference's triangle in CIE u'v'
+    // Of the reference's triangle in CIE xy and u'v'. Both outlines are taken
+    // from connection-space colours (adapted to D50), so that a display's
+    // white and the reference's white meet.
+    double AreaXy = 0;
+    double AreaUv = 0;
 };
 
 struct TGamutAnalysis {

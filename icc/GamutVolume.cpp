@@ -76,6 +76,10 @@ double GamutVolume(const TGamutSurface& surface) {
 // its corners on the sphere; triangles around the lightness axis span every
 // hue.
 TRadialGamut::TRadialGamut(const TGamutSurface& surface) : fRadii(static_cast<std::size_t>(Bands) * Hues, 0.0) {
+    Include(surface);
+}
+
+void TRadialGamut::Include(const TGamutSurface& surface) {
     for (const auto& triangle : surface.Triangles) {
         const TVector p0 = Subtract(surface.Vertices[triangle[0]], Centre);
         const TVector p1 = Subtract(surface.Vertices[triangle[1]], Centre);

@@ -17,6 +17,9 @@ class TRadialGamut {
 public:
     explicit TRadialGamut(const TGamutSurface& surface);
 
+    // Widens the gamut to the union with another closed surface.
+    void Include(const TGamutSurface& surface);
+
     // The volume the radial gamut holds.
     double Volume() const;
     // The share 0..1 of this gamut's volume that lies inside `other`.
