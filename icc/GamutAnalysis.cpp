@@ -4,7 +4,11 @@
 
 namespace {
 
-constexpr double CoveredBlackLevels[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+// The grey-component cube holds the CMY cubes at no and at full black; the
+// ones between reach beyond it in the dark, saturated colours. They are
+// drawn and unioned at half the surface's steps, which changes the volume
+// by a few parts in a thousand.
+constexpr double CoveredBlackLevels[] = {0.25, 0.5, 0.75};
 
 struct TReferenceGamut {
     TRadialGamut Radial;
@@ -37,7 +41,11 @@ std::optional<TGamutAnalysis> AnalyseGamut(const TForwardTransform& transform, i
         // A four-colour gamut is the union of its CMY cubes over all black
         // levels, which no single cube bounds: its volume is that of the
         // union of a few levels, taken direction by direction.
-        for (double black : CoveredBlackLevels) radial.Include(*SampleBlackLevelSurface(transform, intervals, black));
+        for (double black : CoveredBlackLevels) {
+            TBlackLevelSurface level{black, *SampleBlackLevelSurface(transform, (intervals + 1) / 2, black)};
+            radial.Include(level.Surface);
+            analysis.BlackLevels.push_back(std::move(level));
+        }
         analysis.Volume = radial.Volume();
     } else {
         analysis.Volume = GamutVolume(analysis.Surface);

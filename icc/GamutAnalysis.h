@@ -19,8 +19,16 @@ struct TGamutCoverage {
     double AreaUv = 0;
 };
 
+struct TBlackLevelSurface {
+    double Black = 0;
+    TGamutSurface Surface;
+};
+
 struct TGamutAnalysis {
     TGamutSurface Surface;
+    // Four-colour devices: their CMY cubes at a few black levels, for
+    // drawing; the gamut's volume is that of their union with Surface.
+    std::vector<TBlackLevelSurface> BlackLevels;
     TChromaticityOutline Outline;
     double Volume = 0;  // cubic ΔE units
     std::array<TGamutCoverage, ReferenceSpaces.size()> Coverage;

@@ -29,6 +29,7 @@ TGamutSurface CubeSurface(const TForwardTransform& transform, int intervals, con
             if (black) device[3] = black(device[0], device[1], device[2]);
             index = static_cast<int>(surface.Vertices.size());
             surface.Vertices.push_back(transform.Evaluate(device));
+            surface.Device.push_back({device[0], device[1], device[2], device[3]});
         }
         return index;
     };

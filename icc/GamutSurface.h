@@ -11,6 +11,8 @@
 // Triangles keep one orientation, so signed volumes add up.
 struct TGamutSurface {
     std::vector<TLab> Vertices;
+    // The device values of each vertex (the fourth zero for three channels).
+    std::vector<std::array<double, 4>> Device;
     std::vector<std::array<int, 3>> Triangles;
 };
 

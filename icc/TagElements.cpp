@@ -230,7 +230,8 @@ std::string DescribeLut(const TLutElement& lut) {
         const std::vector<int>& grid = lut.Clut->GridPoints();
         const bool uniform = std::all_of(grid.begin(), grid.end(), [&](int points) { return points == grid[0]; });
         for (std::size_t i = 0; i < (uniform ? 1 : grid.size()); ++i) {
-            text += (i ? "x" : "") + std::to_string(grid[i]);
+            if (i) text += 'x';
+            text += std::to_string(grid[i]);
         }
     }
     text += "; ";
