@@ -19,16 +19,12 @@ struct TGamutCoverage {
     double AreaUv = 0;
 };
 
-struct TBlackLevelSurface {
-    double Black = 0;
-    TGamutSurface Surface;
-};
-
 struct TGamutAnalysis {
     TGamutSurface Surface;
-    // Four-colour devices: their CMY cubes at a few black levels, for
-    // drawing; the gamut's volume is that of their union with Surface.
-    std::vector<TBlackLevelSurface> BlackLevels;
+    // Four-colour devices: the images of their hypercube's square faces,
+    // whose envelope bounds the gamut's volume and coverage; empty for
+    // three-channel devices, whose Surface bounds them.
+    TGamutSurface Envelope;
     TChromaticityOutline Outline;
     double Volume = 0;  // cubic ΔE units
     std::array<TGamutCoverage, ReferenceSpaces.size()> Coverage;

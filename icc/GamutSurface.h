@@ -27,6 +27,13 @@ inline constexpr int MaxSurfaceSamples = 20000;
 // counts.
 std::optional<TGamutSurface> SampleGamutSurface(const TForwardTransform& transform, int intervals);
 
+// A four-channel device's 24 square faces of its CMYK hypercube (two
+// channels at 0 or 1, two varying), `intervals` steps along each edge. Not a
+// closed surface: the gamut's boundary is the outer envelope of their
+// images, which a radial gamut takes. Absent unless the device has four
+// channels.
+std::optional<TGamutSurface> SampleHypercubeFaces(const TForwardTransform& transform, int intervals);
+
 // A four-channel device's CMY cube at a fixed black level, for drawing.
 // Absent unless the device has four channels.
 std::optional<TGamutSurface> SampleBlackLevelSurface(const TForwardTransform& transform, int intervals, double black);

@@ -10,7 +10,7 @@ namespace {
 // triangle's edges stay straight, so the cells a triangle can cover are
 // those in the box of its projected corners, on every face and with no
 // trouble at the poles.
-constexpr int FaceCells = 40;
+constexpr int FaceCells = 24;
 constexpr int Faces = 6;
 
 struct TVector {
@@ -62,21 +62,43 @@ const std::vector<TCell>& Cells() {
     return cells;
 }
 
-// Distance from the centre along `direction` to the triangle, if the ray
-// meets it (Möller and Trumbore).
-double RayDistance(const TVector& direction, const TVector& p0, const TVector& e1, const TVector& e2) {
-    const TVector h = Cross(direction, e2);
-    const double determinant = Dot(e1, h);
-    if (std::fabs(determinant) < 1e-12) return -1;
-    const double inverse = 1.0 / determinant;
-    const TVector s{-p0.x, -p0.y, -p0.z};
-    const double u = Dot(s, h) * inverse;
-    if (u < -1e-9 || u > 1 + 1e-9) return -1;
-    const TVector q = Cross(s, e1);
-    const double v = Dot(direction, q) * inverse;
-    if (v < -1e-9 || u + v > 1 + 1e-9) return -1;
-    return Dot(e2, q) * inverse;
-}
+// A triangle prepared for many rays from the centre: its plane, and the
+// dot products that give a point's barycentric coordinates.
+class TTriangleTarget {
+public:
+    TTriangleTarget(const TVector& p0, const TVector& p1, const TVector& p2)
+        : fP0(p0), fE1{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, fE2{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z} {
+        fNormal = Cross(fE1, fE2);
+        fPlane = Dot(fNormal, fP0);
+        fE11 = Dot(fE1, fE1);
+        fE12 = Dot(fE1, fE2);
+        fE22 = Dot(fE2, fE2);
+        const double denominator = fE11 * fE22 - fE12 * fE12;
+        fInverse = std::fabs(denominator) > 1e-18 ? 1.0 / denominator : 0.0;
+    }
+
+    bool Degenerate() const { return fInverse == 0.0; }
+
+    // The distance along the unit `direction` at which its ray meets the
+    // triangle, when that is beyond `reached`; else a negative value.
+    double Distance(const TVector& direction, double reached) const {
+        const double along = Dot(fNormal, direction);
+        if (std::fabs(along) < 1e-12) return -1;
+        const double t = fPlane / along;
+        if (t <= reached) return -1;
+        const TVector w{t * direction.x - fP0.x, t * direction.y - fP0.y, t * direction.z - fP0.z};
+        const double w1 = Dot(w, fE1), w2 = Dot(w, fE2);
+        const double u = (fE22 * w1 - fE12 * w2) * fInverse;
+        const double v = (fE11 * w2 - fE12 * w1) * fInverse;
+        constexpr double Edge = 1e-9;
+        if (u < -Edge || v < -Edge || u + v > 1 + Edge) return -1;
+        return t;
+    }
+
+private:
+    TVector fP0, fE1, fE2, fNormal{};
+    double fPlane = 0, fE11 = 0, fE12 = 0, fE22 = 0, fInverse = 0;
+};
 
 int CellIndex(double coordinate) { return static_cast<int>(std::floor((coordinate + 1.0) * 0.5 * FaceCells)); }
 
@@ -176,9 +198,8 @@ void TRadialGamut::Include(const TGamutSurface& surface) {
         const TVector corners[3] = {Subtract(surface.Vertices[triangle[0]], Centre),
                                     Subtract(surface.Vertices[triangle[1]], Centre),
                                     Subtract(surface.Vertices[triangle[2]], Centre)};
-        const TVector& p0 = corners[0];
-        const TVector e1{corners[1].x - p0.x, corners[1].y - p0.y, corners[1].z - p0.z};
-        const TVector e2{corners[2].x - p0.x, corners[2].y - p0.y, corners[2].z - p0.z};
+        const TTriangleTarget target(corners[0], corners[1], corners[2]);
+        if (target.Degenerate()) continue;
         // Corners on one face hold the whole triangle in its pyramid, which
         // is convex; otherwise every face may see part of it.
         const int first = FaceOf(corners[0]);
@@ -189,8 +210,8 @@ void TRadialGamut::Include(const TGamutSurface& surface) {
             for (int i = box.ILow; i <= box.IHigh; ++i) {
                 for (int j = box.JLow; j <= box.JHigh; ++j) {
                     const std::size_t cell = (static_cast<std::size_t>(face) * FaceCells + i) * FaceCells + j;
-                    const double distance = RayDistance(cells[cell].Direction, p0, e1, e2);
-                    if (distance > fRadii[cell]) fRadii[cell] = distance;
+                    const double distance = target.Distance(cells[cell].Direction, fRadii[cell]);
+                    if (distance > 0) fRadii[cell] = distance;
                 }
             }
         }

@@ -73,7 +73,7 @@ Subject Prepare(std::string name, std::vector<std::uint8_t> bytes, bool cmyk) {
     const Analysis analysis = AnalyseProfile(subject.bytes);
     if (!analysis.gamut) throw std::runtime_error("no gamut for " + subject.name);
     AppendSamples(analysis.gamut->Surface, subject);
-    for (const TBlackLevelSurface& level : analysis.gamut->BlackLevels) AppendSamples(level.Surface, subject);
+    AppendSamples(analysis.gamut->Envelope, subject);
     subject.lcms2Lab.resize(subject.lcms2Input.size() / (cmyk ? 4 : 3));
     std::printf("  %s: volume %.0f, sRGB %.1f %%, Adobe RGB (1998) %.1f %%, Display P3 %.1f %%, %zu surface samples\n",
                 subject.name.c_str(), analysis.gamut->Volume, 100 * analysis.gamut->Coverage[0].Volume,
