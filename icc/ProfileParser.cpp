@@ -6,6 +6,7 @@
 
 #include "core/TextConvert.h"
 #include "icc/IccReader.h"
+#include "icc/IccText.h"
 #include "icc/TagDirectory.h"
 
 namespace {
@@ -20,33 +21,10 @@ constexpr std::uint32_t MaxLocalizedRecords = 1000;
 // The ISO 639 language code "en", as a record stores it.
 constexpr std::uint16_t EnglishLanguage = ('e' << 8) | 'n';
 
-std::string_view Chars(const TIccReader& bytes) { return {reinterpret_cast<const char*>(bytes.Data()), bytes.Size()}; }
-
-// `count` big-endian UTF-16 units from `position`, cut at the end of the
-// data (an odd last byte is not a unit).
-std::wstring Utf16(const TIccReader& bytes, std::uint64_t position, std::uint64_t count) {
-    const TIccReader units = bytes.Clipped(IccPosition(position), IccPosition(count * 2));
-    std::wstring text(units.Size() / 2, L'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<wchar_t>(*units.U16(2 * i));
-    return text;
-}
-
-// An 8-bit text ends at its first NUL: writers pad with NULs, and a count
-// that covers the padding must not bring them into the text.
-std::string TextUpToNul(const TIccReader& bytes) {
-    const std::string_view text = Chars(bytes);
-    return std::string(text.substr(0, text.find('\0')));
-}
-
 // A signature field: its four bytes up to the first NUL among them.
 std::string Signature(const TIccReader& bytes, std::size_t position) {
     const auto field = bytes.Sub(position, 4);
     return field ? TextUpToNul(*field) : std::string();
-}
-
-// The terminating NUL is not part of the text (some writers add several).
-void DropTrailingNuls(std::wstring& text) {
-    while (!text.empty() && text.back() == L'\0') text.pop_back();
 }
 
 // The text of a multi-localised Unicode element (`mluc`) at `element`: the
@@ -75,7 +53,7 @@ std::optional<std::wstring> LocalizedText(const TIccReader& bytes, std::uint64_t
     const std::uint64_t units = *bytes.U32(*chosen + 4) / 2;
     const std::uint64_t start = element + *bytes.U32(*chosen + 8);
     if (units >= TextLimit || !bytes.Has(IccPosition(start), 0)) return std::nullopt;
-    std::wstring text = Utf16(bytes, start, units);
+    std::wstring text = Utf16Units(bytes, start, units);
     DropTrailingNuls(text);
     return text;
 }
@@ -102,7 +80,7 @@ void ReadTextDescription(const TIccReader& bytes, std::uint64_t element, TProfil
     const std::uint64_t unicodePart = element + 12 + *asciiCount;
     const auto unicodeCount = bytes.U32(IccPosition(unicodePart + 4));
     if (unicodeCount && *unicodeCount > 0 && *unicodeCount < TextLimit && bytes.Has(IccPosition(unicodePart + 8), 0)) {
-        std::wstring text = Utf16(bytes, unicodePart + 8, *unicodeCount);
+        std::wstring text = Utf16Units(bytes, unicodePart + 8, *unicodeCount);
         DropTrailingNuls(text);
         texts.DescriptionUnicode = std::move(text);
     }
