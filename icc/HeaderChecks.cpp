@@ -7,11 +7,12 @@
 
 namespace {
 
-// The D50 white of the connection space as an s15Fixed16 number stores it.
-bool IsD50(const TIccXyz& xyz) {
+// The D50 white of the connection space, allowing for the rounding of the
+// fixed-point numbers writers store it in.
+bool IsD50(const TXYZ& xyz) {
     constexpr double Tolerance = 0.0005;
-    return std::fabs(xyz.X - 0.9642) < Tolerance && std::fabs(xyz.Y - 1.0) < Tolerance &&
-           std::fabs(xyz.Z - 0.8249) < Tolerance;
+    return std::fabs(xyz.X - D50White.X) < Tolerance && std::fabs(xyz.Y - D50White.Y) < Tolerance &&
+           std::fabs(xyz.Z - D50White.Z) < Tolerance;
 }
 
 }  // namespace

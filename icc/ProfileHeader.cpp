@@ -16,10 +16,10 @@ std::optional<TIccDateTime> ReadDateTime(const TIccReader& bytes, std::size_t of
                         *field->U16(6), *field->U16(8), *field->U16(10)};
 }
 
-std::optional<TIccXyz> ReadXyzNumber(const TIccReader& bytes, std::size_t offset) {
+std::optional<TXYZ> ReadXyzNumber(const TIccReader& bytes, std::size_t offset) {
     const auto field = bytes.Sub(offset, 12);
     if (!field) return std::nullopt;
-    return TIccXyz{*field->S15Fixed16(0), *field->S15Fixed16(4), *field->S15Fixed16(8)};
+    return TXYZ{*field->S15Fixed16(0), *field->S15Fixed16(4), *field->S15Fixed16(8)};
 }
 
 std::string DateTimeText(const TIccDateTime& time) {

@@ -5,14 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "icc/ColorMath.h"
 #include "icc/IccReader.h"
 
 struct TIccDateTime {
     std::uint16_t Year = 0, Month = 0, Day = 0, Hours = 0, Minutes = 0, Seconds = 0;
-};
-
-struct TIccXyz {
-    double X = 0, Y = 0, Z = 0;
 };
 
 using TProfileId = std::array<std::uint8_t, 16>;
@@ -36,7 +33,7 @@ struct TProfileHeader {
     std::uint32_t Model = 0;
     std::uint64_t Attributes = 0;
     std::uint32_t RenderingIntent = 0;
-    TIccXyz Illuminant;
+    TXYZ Illuminant;
     std::uint32_t Creator = 0;
     TProfileId Id{};
 
@@ -72,4 +69,4 @@ bool IsValidDateTime(const TIccDateTime& time);
 // The date and time field of 12 bytes at `offset` (header and `dtim` elements).
 std::optional<TIccDateTime> ReadDateTime(const TIccReader& bytes, std::size_t offset);
 // An XYZ number of 12 bytes at `offset`.
-std::optional<TIccXyz> ReadXyzNumber(const TIccReader& bytes, std::size_t offset);
+std::optional<TXYZ> ReadXyzNumber(const TIccReader& bytes, std::size_t offset);

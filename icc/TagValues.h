@@ -52,7 +52,7 @@ struct TDateTimeValue {
 // A `meas` element; codes as stored (see IccNames.h for their names).
 struct TMeasurementValue {
     std::uint32_t Observer = 0;
-    TIccXyz Backing;
+    TXYZ Backing;
     std::uint32_t Geometry = 0;
     double Flare = 0;
     std::uint32_t Illuminant = 0;
@@ -60,13 +60,9 @@ struct TMeasurementValue {
 
 // A `view` element.
 struct TViewingConditionsValue {
-    TIccXyz Illuminant;
-    TIccXyz Surround;
+    TXYZ Illuminant;
+    TXYZ Surround;
     std::uint32_t IlluminantType = 0;
-};
-
-struct TChromaticity {
-    double x = 0, y = 0;
 };
 
 // A `chrm` element: the colorant encoding and each channel's xy as far as the

@@ -15,7 +15,7 @@ std::string SignatureJson(std::uint32_t signature) { return AnsiJsonString(Signa
 // A name from the ICC's tables, or null for a value it does not define.
 std::string NameJson(std::string_view name) { return name.empty() ? "null" : AnsiJsonString(name); }
 
-std::string XyzJson(const TIccXyz& xyz) {
+std::string XyzJson(const TXYZ& xyz) {
     return TJsonArray().Add(JsonNumber(xyz.X)).Add(JsonNumber(xyz.Y)).Add(JsonNumber(xyz.Z)).Text();
 }
 

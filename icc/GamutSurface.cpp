@@ -1,0 +1,81 @@
+#include "icc/GamutSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Black for a CMY point: a constant level, or the grey component.
+using TBlackGeneration = std::function<double(double, double, double)>;
+
+int CappedIntervals(int intervals) {
+    int capped = std::max(intervals, 1);
+    // The cube's surface has (n+1)^3 - (n-1)^3 = 6n^2 + 2 lattice points.
+    while (capped > 1 && 6 * capped * capped + 2 > MaxSurfaceSamples) --capped;
+    return capped;
+}
+
+TGamutSurface CubeSurface(const TForwardTransform& transform, int intervals, const TBlackGeneration& black) {
+    const int n = CappedIntervals(intervals);
+    const int side = n + 1;
+    TGamutSurface surface;
+    // Lattice point (i, j, k) to its vertex; the cube's inside stays unset.
+    std::vector<int> vertexOf(static_cast<std::size_t>(side) * side * side, -1);
+    const auto vertex = [&](int i, int j, int k) {
+        int& index = vertexOf[(static_cast<std::size_t>(i) * side + j) * side + k];
+        if (index < 0) {
+            double device[4] = {static_cast<double>(i) / n, static_cast<double>(j) / n, static_cast<double>(k) / n, 0};
+            if (black) device[3] = black(device[0], device[1], device[2]);
+            index = static_cast<int>(surface.Vertices.size());
+            surface.Vertices.push_back(transform.Evaluate(device));
+        }
+        return index;
+    };
+
+    surface.Triangles.reserve(static_cast<std::size_t>(12) * n * n);
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3;
+        const int w = (axis + 2) % 3;
+        for (int level : {0, n}) {
+            const auto at = [&](int a, int b) {
+                int point[3];
+                point[axis] = level;
+                point[u] = a;
+                point[w] = b;
+                return vertex(point[0], point[1], point[2]);
+            };
+            // Walking u then w turns around the axis: outward on the far face,
+            // inward on the near one, which is flipped.
+            const bool flip = level == 0;
+            for (int a = 0; a < n; ++a) {
+                for (int b = 0; b < n; ++b) {
+                    const int p00 = at(a, b), p10 = at(a + 1, b), p11 = at(a + 1, b + 1), p01 = at(a, b + 1);
+                    if (flip) {
+                        surface.Triangles.push_back({p00, p11, p10});
+                        surface.Triangles.push_back({p00, p01, p11});
+                    } else {
+                        surface.Triangles.push_back({p00, p10, p11});
+                        surface.Triangles.push_back({p00, p11, p01});
+                    }
+                }
+            }
+        }
+    }
+    return surface;
+}
+
+}  // namespace
+
+std::optional<TGamutSurface> SampleGamutSurface(const TForwardTransform& transform, int intervals) {
+    if (transform.Inputs() == 3) return CubeSurface(transform, intervals, nullptr);
+    if (transform.Inputs() == 4) {
+        return CubeSurface(transform, intervals, [](double c, double m, double y) { return std::min({c, m, y}); });
+    }
+    return std::nullopt;
+}
+
+std::optional<TGamutSurface> SampleBlackLevelSurface(const TForwardTransform& transform, int intervals, double black) {
+    if (transform.Inputs() != 4) return std::nullopt;
+    return CubeSurface(transform, intervals, [black](double, double, double) { return black; });
+}

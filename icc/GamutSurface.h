@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "icc/ColorMath.h"
+#include "icc/ForwardTransform.h"
+
+// A closed triangle mesh in CIELAB: the image of the device cube's faces.
+// Triangles keep one orientation, so signed volumes add up.
+struct TGamutSurface {
+    std::vector<TLab> Vertices;
+    std::vector<std::array<int, 3>> Triangles;
+};
+
+// Device samples are capped, whatever step is asked for.
+inline constexpr int MaxSurfaceSamples = 20000;
+
+// The device gamut's surface with `intervals` steps along each edge of the
+// device cube. Three-channel devices give their cube; four-channel devices
+// give their CMY cube with black generated from the grey component (K is
+// the least of C, M and Y), which reaches the darkest colour the device
+// makes and keeps its lightest colours at K = 0. Absent for other channel
+// counts.
+std::optional<TGamutSurface> SampleGamutSurface(const TForwardTransform& transform, int intervals);
+
+// A four-channel device's CMY cube at a fixed black level, for drawing.
+// Absent unless the device has four channels.
+std::optional<TGamutSurface> SampleBlackLevelSurface(const TForwardTransform& transform, int intervals, double black);
