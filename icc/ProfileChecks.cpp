@@ -27,7 +27,13 @@ std::string QuotedSignature(std::uint32_t signature) {
         const auto c = (signature >> shift) & 0xFF;
         printable = printable && c >= 0x20 && c < 0x7F;
     }
-    if (printable) return "'" + SignatureText(signature) + "'";
+    if (printable) {
+        // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) about "'" + text.
+        std::string quoted(1, '\'');
+        quoted += SignatureText(signature);
+        quoted += '\'';
+        return quoted;
+    }
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(signature));
     return hex;
