@@ -6,6 +6,7 @@
 
 #include "core/TextConvert.h"
 #include "icc/IccReader.h"
+#include "icc/IccText.h"
 #include "icc/TagDirectory.h"
 
 namespace {
@@ -17,71 +18,53 @@ constexpr std::uint64_t TextLimit = 1000;
 // Real profiles carry a few dozen languages; looking further would let one
 // element cost a million steps for every tag that points at it.
 constexpr std::uint32_t MaxLocalizedRecords = 1000;
-
-std::string_view Chars(const TIccReader& bytes) { return {reinterpret_cast<const char*>(bytes.Data()), bytes.Size()}; }
-
-// `count` big-endian UTF-16 units from `position`, cut at the end of the
-// data (an odd last byte is not a unit).
-std::wstring Utf16(const TIccReader& bytes, std::uint64_t position, std::uint64_t count) {
-    const TIccReader units = bytes.Clipped(IccPosition(position), IccPosition(count * 2));
-    std::wstring text(units.Size() / 2, L'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<wchar_t>(*units.U16(2 * i));
-    return text;
-}
+// The ISO 639 language code "en", as a record stores it.
+constexpr std::uint16_t EnglishLanguage = ('e' << 8) | 'n';
 
 // A signature field: its four bytes up to the first NUL among them.
 std::string Signature(const TIccReader& bytes, std::size_t position) {
     const auto field = bytes.Sub(position, 4);
-    if (!field) return {};
-    const std::string_view text = Chars(*field);
-    return std::string(text.substr(0, text.find('\0')));
-}
-
-// The terminating NUL is not part of the text (some writers add several).
-void DropTrailingNuls(std::wstring& text) {
-    while (!text.empty() && text.back() == L'\0') text.pop_back();
+    return field ? TextUpToNul(*field) : std::string();
 }
 
 // The text of a multi-localised Unicode element (`mluc`) at `element`: the
-// record for US English, else the first record. Nothing when the element has
-// no readable record or the chosen text is too long to show.
+// record for US English, else the first English record, else the first
+// record. Nothing when the element has no readable record or the chosen text
+// is too long to show.
 std::optional<std::wstring> LocalizedText(const TIccReader& bytes, std::uint64_t element) {
     const auto recordCount = bytes.U32(IccPosition(element + 8));
     const auto recordSize = bytes.U32(IccPosition(element + 12));
     if (!recordCount || !recordSize || *recordCount == 0 || *recordSize < 12) return std::nullopt;
 
+    std::optional<std::size_t> first;
+    std::optional<std::size_t> english;
     std::optional<std::size_t> chosen;
     const std::uint32_t examined = std::min(*recordCount, MaxLocalizedRecords);
-    for (std::uint32_t i = 0; i < examined; ++i) {
+    for (std::uint32_t i = 0; i < examined && !chosen; ++i) {
         const std::size_t record = IccPosition(element + 16 + std::uint64_t{i} * *recordSize);
         if (!bytes.Has(record, 12)) break;
-        if (i == 0) chosen = record;
-        if (*bytes.U32(record) == IccSignature("enUS")) {
-            chosen = record;
-            break;
-        }
+        if (!first) first = record;
+        if (*bytes.U32(record) == IccSignature("enUS")) chosen = record;
+        if (!english && *bytes.U16(record) == EnglishLanguage) english = record;
     }
+    if (!chosen) chosen = english ? english : first;
     if (!chosen) return std::nullopt;
 
     const std::uint64_t units = *bytes.U32(*chosen + 4) / 2;
     const std::uint64_t start = element + *bytes.U32(*chosen + 8);
     if (units >= TextLimit || !bytes.Has(IccPosition(start), 0)) return std::nullopt;
-    std::wstring text = Utf16(bytes, start, units);
+    std::wstring text = Utf16Units(bytes, start, units);
     DropTrailingNuls(text);
     return text;
 }
 
-void ReadCopyright(const TIccReader& bytes, std::uint32_t element, std::uint32_t size, TProfileTexts& texts) {
-    const auto type = bytes.U32(element);
-    if (type == IccSignature("text")) {
-        if (size >= TextLimit || !bytes.Has(IccPosition(element + std::uint64_t{8}), 0)) return;
-        // One byte past the limit is enough to tell that a text is too long.
-        const std::string_view window = Chars(bytes.Clipped(element + 8, TextLimit + 1));
-        const std::string_view text = window.substr(0, window.find('\0'));
-        if (text.size() < TextLimit) texts.Copyright = std::string(text);
-    } else if (type == IccSignature("mluc")) {
-        if (const auto text = LocalizedText(bytes, element)) texts.Copyright = Utf16ToAnsi(*text);
-    }
+// The text of a `text` element: up to its first NUL, shorter than the limit.
+std::optional<std::string> PlainText(const TIccReader& bytes, std::uint32_t element, std::uint32_t size) {
+    if (size >= TextLimit || !bytes.Has(IccPosition(element + std::uint64_t{8}), 0)) return std::nullopt;
+    // One byte past the limit is enough to tell that a text is too long.
+    std::string text = TextUpToNul(bytes.Clipped(element + 8, TextLimit + 1));
+    if (text.size() >= TextLimit) return std::nullopt;
+    return text;
 }
 
 // A version 2 text description: an ASCII count (with its NUL) and text, then
@@ -91,13 +74,13 @@ void ReadTextDescription(const TIccReader& bytes, std::uint64_t element, TProfil
     const auto asciiCount = bytes.U32(IccPosition(element + 8));
     if (!asciiCount) return;
     if (*asciiCount >= 1 && *asciiCount < TextLimit) {
-        texts.Description = std::string(Chars(bytes.Clipped(IccPosition(element + 12), *asciiCount - 1)));
+        texts.Description = TextUpToNul(bytes.Clipped(IccPosition(element + 12), *asciiCount - 1));
     }
 
     const std::uint64_t unicodePart = element + 12 + *asciiCount;
     const auto unicodeCount = bytes.U32(IccPosition(unicodePart + 4));
     if (unicodeCount && *unicodeCount > 0 && *unicodeCount < TextLimit && bytes.Has(IccPosition(unicodePart + 8), 0)) {
-        std::wstring text = Utf16(bytes, unicodePart + 8, *unicodeCount);
+        std::wstring text = Utf16Units(bytes, unicodePart + 8, *unicodeCount);
         DropTrailingNuls(text);
         texts.DescriptionUnicode = std::move(text);
     }
@@ -107,10 +90,30 @@ void ReadTextDescription(const TIccReader& bytes, std::uint64_t element, TProfil
     }
 }
 
+// Writers put a copyright in a description element and a description in a
+// text or localised element; every element type is read by its type.
+void ReadCopyright(const TIccReader& bytes, std::uint32_t element, std::uint32_t size, TProfileTexts& texts) {
+    const auto type = bytes.U32(element);
+    if (type == IccSignature("text")) {
+        if (auto text = PlainText(bytes, element, size)) texts.Copyright = std::move(*text);
+    } else if (type == IccSignature("mluc")) {
+        if (const auto text = LocalizedText(bytes, element)) texts.Copyright = Utf16ToAnsi(*text);
+    } else if (type == IccSignature("desc")) {
+        // Read as a description would be, so that the same rules decide
+        // when an earlier copyright stays.
+        TProfileTexts description;
+        description.Description = texts.Copyright;
+        ReadTextDescription(bytes, element, description);
+        texts.Copyright = std::move(description.Description);
+    }
+}
+
 void ReadDescription(const TIccReader& bytes, std::uint32_t element, std::uint32_t size, TProfileTexts& texts) {
     const auto type = bytes.U32(element);
     if (type == IccSignature("desc")) {
-        if (size < TextLimit) ReadTextDescription(bytes, element, texts);
+        ReadTextDescription(bytes, element, texts);
+    } else if (type == IccSignature("text")) {
+        if (auto text = PlainText(bytes, element, size)) texts.Description = std::move(*text);
     } else if (type == IccSignature("mluc")) {
         if (auto text = LocalizedText(bytes, element)) {
             texts.Description = Utf16ToAnsi(*text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "icc/IccNames.h"
 #include "icc/TagDirectory.h"
 
 namespace {
@@ -77,32 +78,6 @@ std::optional<TForwardTransform> MatrixShaperTransform(const TIccReader& profile
 }
 
 }  // namespace
-
-int ColorSpaceChannels(std::uint32_t signature) {
-    switch (signature) {
-        case IccSignature("GRAY"):
-            return 1;
-        case IccSignature("XYZ "):
-        case IccSignature("Lab "):
-        case IccSignature("Luv "):
-        case IccSignature("YCbr"):
-        case IccSignature("Yxy "):
-        case IccSignature("RGB "):
-        case IccSignature("HSV "):
-        case IccSignature("HLS "):
-        case IccSignature("CMY "):
-            return 3;
-        case IccSignature("CMYK"):
-            return 4;
-    }
-    // "2CLR" to "FCLR": 2 to 15 colours.
-    const std::uint32_t digit = signature >> 24;
-    if ((signature & 0x00FFFFFF) == (IccSignature("2CLR") & 0x00FFFFFF)) {
-        if (digit >= '2' && digit <= '9') return static_cast<int>(digit - '0');
-        if (digit >= 'A' && digit <= 'F') return static_cast<int>(digit - 'A' + 10);
-    }
-    return 0;
-}
 
 std::optional<std::vector<TPipelineStage>> LutPipeline(const TLutElement& lut) {
     std::vector<TPipelineStage> stages;

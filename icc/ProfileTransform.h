@@ -7,10 +7,6 @@
 #include "icc/IccReader.h"
 #include "icc/TagElements.h"
 
-// The number of channels of an ICC colour space signature; 0 for one that
-// is not known.
-int ColorSpaceChannels(std::uint32_t signature);
-
 // A profile's forward transform from device values to CIELAB (D50),
 // relative colorimetric, with the tables a colour management module takes
 // for that intent: `A2B1`, else `A2B0`, else the matrix and tone curves

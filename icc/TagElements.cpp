@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "icc/ProfileHeader.h"
 #include "icc/TagDirectory.h"
 
 namespace {
@@ -258,9 +259,7 @@ std::string DescribeLut(const TLutElement& lut) {
 
 std::optional<TXYZ> DecodeXYZ(const TIccReader& element) {
     if (ElementType(element) != XYZType) return std::nullopt;
-    const auto x = element.S15Fixed16(8), y = element.S15Fixed16(12), z = element.S15Fixed16(16);
-    if (!x || !y || !z) return std::nullopt;
-    return TXYZ{*x, *y, *z};
+    return ReadXyzNumber(element, 8);
 }
 
 std::optional<TCurveElement> DecodeCurve(const TIccReader& element, std::size_t* length) {
