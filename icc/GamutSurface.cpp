@@ -49,18 +49,23 @@ TGamutSurface CubeSurface(const TForwardTransform& transform, int intervals, con
             // Walking u then w turns around the axis: outward on the far face,
             // inward on the near one, which is flipped.
             const bool flip = level == 0;
-            for (int a = 0; a < n; ++a) {
-                for (int b = 0; b < n; ++b) {
-                    const int p00 = at(a, b), p10 = at(a + 1, b), p11 = at(a + 1, b + 1), p01 = at(a, b + 1);
-                    if (flip) {
-                        surface.Triangles.push_back({p00, p11, p10});
-                        surface.Triangles.push_back({p00, p01, p11});
-                    } else {
-                        surface.Triangles.push_back({p00, p10, p11});
-                        surface.Triangles.push_back({p00, p11, p01});
+            const auto mesh = [&](int step, std::vector<std::array<int, 3>>& triangles) {
+                for (int a = 0; a < n; a += step) {
+                    for (int b = 0; b < n; b += step) {
+                        const int p00 = at(a, b), p10 = at(a + step, b), p11 = at(a + step, b + step),
+                                  p01 = at(a, b + step);
+                        if (flip) {
+                            triangles.push_back({p00, p11, p10});
+                            triangles.push_back({p00, p01, p11});
+                        } else {
+                            triangles.push_back({p00, p10, p11});
+                            triangles.push_back({p00, p11, p01});
+                        }
                     }
                 }
-            }
+            };
+            mesh(1, surface.Triangles);
+            if (n % 2 == 0) mesh(2, surface.CoarseTriangles);
         }
     }
     return surface;

@@ -14,6 +14,11 @@ struct TGamutSurface {
     // The device values of each vertex (the fourth zero for three channels).
     std::vector<std::array<double, 4>> Device;
     std::vector<std::array<int, 3>> Triangles;
+    // The same closed surface over every other lattice step, when the steps
+    // are even: a quarter of the triangles, for the radial coverage, whose
+    // shares move by a few parts in ten thousand with it while both gamuts
+    // are taken alike.
+    std::vector<std::array<int, 3>> CoarseTriangles;
 };
 
 // Device samples are capped, whatever step is asked for.

@@ -220,7 +220,8 @@ void TRadialGamut::Include(const TGamutSurface& surface) {
             }
         }
     };
-    for (const auto& triangle : surface.Triangles) {
+    const auto& triangles = surface.CoarseTriangles.empty() ? surface.Triangles : surface.CoarseTriangles;
+    for (const auto& triangle : triangles) {
         const TSeenVertex& a = seen[triangle[0]];
         const TSeenVertex& b = seen[triangle[1]];
         const TSeenVertex& c = seen[triangle[2]];

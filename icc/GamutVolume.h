@@ -15,6 +15,7 @@ double GamutVolume(const TGamutSurface& surface);
 // are star-shaped around that point, as device gamuts in CIELAB are.
 class TRadialGamut {
 public:
+    // Takes the surface's coarse triangles where it has them.
     explicit TRadialGamut(const TGamutSurface& surface);
 
     // Widens the gamut to the union with another closed surface.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/common/ProfileCorpus.h"
+#include "icc/BuiltinProfiles.h"
 #include "icc/GamutAnalysis.h"
 #include "icc/IccReader.h"
 #include "icc/ProfileTransform.h"
@@ -85,9 +86,20 @@ std::optional<TArgyllIntersection> ArgyllIntersection(const std::filesystem::pat
     return std::nullopt;
 }
 
-// A version 2 matrix/TRC profile of a reference space for Argyll, from the
-// same published primaries, white and curve as ours.
+// A version 2 matrix/TRC profile of a reference space for Argyll: the
+// built-in sRGB and Adobe RGB (1998) profiles, and Display P3 written by
+// lcms2 from the same published primaries, white and curve as ours. (Argyll
+// misjudges intersections with lcms2's sRGB and Adobe RGB profiles: it
+// fails, or finds one sRGB profile 63 % inside Adobe RGB and another 69 %.)
 std::vector<std::uint8_t> ReferenceProfile(TReferenceSpace space) {
+    if (space == TReferenceSpace::SRGB) {
+        const std::span<const std::uint8_t> bytes = BuiltinSRGBProfile();
+        return {bytes.begin(), bytes.end()};
+    }
+    if (space == TReferenceSpace::AdobeRGB1998) {
+        const std::span<const std::uint8_t> bytes = BuiltinAdobeRGB1998Profile();
+        return {bytes.begin(), bytes.end()};
+    }
     const TReferenceSpaceDefinition d = ReferenceSpaceDefinition(space);
     const cmsCIExyY white{d.White.x, d.White.y, 1.0};
     const cmsCIExyYTRIPLE primaries{{d.Red.x, d.Red.y, 1}, {d.Green.x, d.Green.y, 1}, {d.Blue.x, d.Blue.y, 1}};
@@ -106,22 +118,6 @@ std::vector<std::uint8_t> ReferenceProfile(TReferenceSpace space) {
     cmsSaveProfileToMem(profile, bytes.data(), &size);
     cmsCloseProfile(profile);
     return bytes;
-}
-
-// Whether the profile's red, green or blue has the chromaticity of the
-// reference's (within 0.002): Argyll's radial intersection breaks down where two surfaces
-// coincide in part (it fails, or reports sRGB 63 % inside Adobe RGB for one
-// sRGB profile and 69 % for another).
-bool SharesPrimary(const TForwardTransform& profile, TReferenceSpace space) {
-    if (profile.Inputs() != 3) return false;
-    const TForwardTransform reference = ReferenceSpaceTransform(space);
-    const double corners[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    for (const auto& corner : corners) {
-        const auto ours = Chromaticity(profile.EvaluateXYZ(corner));
-        const auto theirs = Chromaticity(reference.EvaluateXYZ(corner));
-        if (ours && theirs && std::hypot(ours->x - theirs->x, ours->y - theirs->y) < 0.002) return true;
-    }
-    return false;
 }
 
 TEST(GamutAnalysis, ReferenceSpacesHaveTheirKnownVolumes) {
@@ -166,15 +162,11 @@ TEST(GamutAnalysis, AgreesWithArgyllOnVersion2Profiles) {
         std::printf("%-50s volume %10.0f (Argyll", profile.name.c_str(), ours->Volume);
         for (std::size_t i = 0; i < ReferenceSpaces.size(); ++i) {
             const char* name = ReferenceSpaceDefinition(ReferenceSpaces[i]).Name;
-            if (SharesPrimary(*transform, ReferenceSpaces[i])) {
-                std::printf("  %s %5.1f%% (shares a primary)", name, 100 * ours->Coverage[i].Volume);
-                if (i == 0) EXPECT_NEAR(ours->Volume / ArgyllVolume(*gamut), 1.0, VolumeTolerance);
-                continue;
-            }
             const std::optional<TArgyllIntersection> argyll = ArgyllIntersection(*gamut, references[i]);
             if (!argyll) {
                 // Argyll's own failure ("failed to intersect radial triangle"), not a value to compare.
                 std::printf("  %s %5.1f%% (Argyll fails)", name, 100 * ours->Coverage[i].Volume);
+                if (i == 0) EXPECT_NEAR(ours->Volume / ArgyllVolume(*gamut), 1.0, VolumeTolerance);
                 continue;
             }
             if (i == 0) std::printf(" %10.0f)", argyll->ProfileVolume);
