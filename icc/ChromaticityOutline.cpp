@@ -16,16 +16,17 @@ TPlanePoint Crossing(const TPlanePoint& p, const TPlanePoint& q, const TPlanePoi
     return {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
 }
 
-TChromaticityOutline OutlineOf(const std::vector<TChromaticity>& chromaticities) {
-    std::vector<TPlanePoint> xy, uv;
-    xy.reserve(chromaticities.size());
-    uv.reserve(chromaticities.size());
-    for (const TChromaticity& c : chromaticities) {
-        xy.push_back({c.x, c.y});
-        const TUvChromaticity u = UvFromChromaticity(c);
-        uv.push_back({u.u, u.v});
+// u'v' is a projective image of xy whose denominator stays positive over
+// all real colours, so it maps the xy hull's corners onto the u'v' hull's.
+TChromaticityOutline OutlineOf(std::vector<TPlanePoint> xy) {
+    TChromaticityOutline outline;
+    outline.Xy = ConvexHull(std::move(xy));
+    outline.Uv.reserve(outline.Xy.size());
+    for (const TPlanePoint& point : outline.Xy) {
+        const TUvChromaticity uv = UvFromChromaticity({point.x, point.y});
+        outline.Uv.push_back({uv.u, uv.v});
     }
-    return {ConvexHull(std::move(xy)), ConvexHull(std::move(uv))};
+    return outline;
 }
 
 }  // namespace
@@ -34,15 +35,18 @@ TPlanePolygon ConvexHull(std::vector<TPlanePoint> points) {
     std::sort(points.begin(), points.end(),
               [](const TPlanePoint& a, const TPlanePoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     if (points.size() < 3) return points;
-    // Andrew's monotone chain.
+    // Andrew's monotone chain. Colours of one chromaticity at different
+    // levels differ by rounding only: such near-duplicates and near-straight
+    // corners are dropped, since the edges between them point anywhere.
+    constexpr double Straight = 1e-12;
     TPlanePolygon hull(points.size() * 2);
     std::size_t k = 0;
     for (const TPlanePoint& p : points) {
-        while (k >= 2 && Turn(hull[k - 2], hull[k - 1], p) <= 0) --k;
+        while (k >= 2 && Turn(hull[k - 2], hull[k - 1], p) <= Straight) --k;
         hull[k++] = p;
     }
     for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && Turn(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        while (k >= lower && Turn(hull[k - 2], hull[k - 1], points[i]) <= Straight) --k;
         hull[k++] = points[i];
     }
     hull.resize(k > 1 ? k - 1 : k);
@@ -82,12 +86,12 @@ double AreaShareInside(const TPlanePolygon& reference, const TPlanePolygon& outl
 }
 
 TChromaticityOutline ChromaticityOutline(const TGamutSurface& surface) {
-    std::vector<TChromaticity> chromaticities;
+    std::vector<TPlanePoint> chromaticities;
     chromaticities.reserve(surface.Vertices.size());
     for (const TLab& lab : surface.Vertices) {
         const TXYZ xyz = LabToXYZ(lab);
         if (xyz.Y < MinOutlineLuminance) continue;
-        if (const std::optional<TChromaticity> xy = Chromaticity(xyz)) chromaticities.push_back(*xy);
+        if (const std::optional<TChromaticity> xy = Chromaticity(xyz)) chromaticities.push_back({xy->x, xy->y});
     }
-    return OutlineOf(chromaticities);
+    return OutlineOf(std::move(chromaticities));
 }

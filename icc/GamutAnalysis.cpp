@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr double CoveredBlackLevels[] = {0.0, 0.25, 0.5, 0.75, 1.0};
-
 struct TReferenceGamut {
     TRadialGamut Radial;
     TChromaticityOutline Outline;
@@ -33,11 +31,12 @@ std::optional<TGamutAnalysis> AnalyseGamut(const TForwardTransform& transform, i
     analysis.Surface = std::move(*surface);
     analysis.Outline = ChromaticityOutline(analysis.Surface);
     TRadialGamut radial(analysis.Surface);
-    if (transform.Inputs() == 4) {
-        // A four-colour gamut is the union of its CMY cubes over all black
-        // levels, which no single cube bounds: its volume is that of the
-        // union of a few levels, taken direction by direction.
-        for (double black : CoveredBlackLevels) radial.Include(*SampleBlackLevelSurface(transform, intervals, black));
+    if (std::optional<TGamutSurface> envelope = SampleHypercubeFaces(transform, (intervals + 1) / 2)) {
+        // The CMY cube with grey-component black misses dark colours that
+        // other black levels reach; the hypercube's faces reach them all,
+        // at half the steps (a few parts in a thousand of the volume).
+        analysis.Envelope = std::move(*envelope);
+        radial.Include(analysis.Envelope);
         analysis.Volume = radial.Volume();
     } else {
         analysis.Volume = GamutVolume(analysis.Surface);

@@ -21,6 +21,10 @@ struct TGamutCoverage {
 
 struct TGamutAnalysis {
     TGamutSurface Surface;
+    // Four-colour devices: the images of their hypercube's square faces,
+    // whose envelope bounds the gamut's volume and coverage; empty for
+    // three-channel devices, whose Surface bounds them.
+    TGamutSurface Envelope;
     TChromaticityOutline Outline;
     double Volume = 0;  // cubic ΔE units
     std::array<TGamutCoverage, ReferenceSpaces.size()> Coverage;

@@ -29,6 +29,7 @@ TGamutSurface CubeSurface(const TForwardTransform& transform, int intervals, con
             if (black) device[3] = black(device[0], device[1], device[2]);
             index = static_cast<int>(surface.Vertices.size());
             surface.Vertices.push_back(transform.Evaluate(device));
+            surface.Device.push_back({device[0], device[1], device[2], device[3]});
         }
         return index;
     };
@@ -66,6 +67,53 @@ TGamutSurface CubeSurface(const TForwardTransform& transform, int intervals, con
 }
 
 }  // namespace
+
+std::optional<TGamutSurface> SampleHypercubeFaces(const TForwardTransform& transform, int intervals) {
+    if (transform.Inputs() != 4) return std::nullopt;
+    int n = std::max(intervals, 1);
+    while (n > 1 && 24 * (n + 1) * (n + 1) > MaxSurfaceSamples) --n;
+    const int side = n + 1;
+    TGamutSurface surface;
+    std::vector<int> vertexOf(static_cast<std::size_t>(side) * side * side * side, -1);
+    const auto vertex = [&](const int(&point)[4]) {
+        int& index =
+            vertexOf[((static_cast<std::size_t>(point[0]) * side + point[1]) * side + point[2]) * side + point[3]];
+        if (index < 0) {
+            const double device[4] = {static_cast<double>(point[0]) / n, static_cast<double>(point[1]) / n,
+                                      static_cast<double>(point[2]) / n, static_cast<double>(point[3]) / n};
+            index = static_cast<int>(surface.Vertices.size());
+            surface.Vertices.push_back(transform.Evaluate(device));
+            surface.Device.push_back({device[0], device[1], device[2], device[3]});
+        }
+        return index;
+    };
+    for (int first = 0; first < 4; ++first) {
+        for (int second = first + 1; second < 4; ++second) {
+            int fixed[2], count = 0;
+            for (int channel = 0; channel < 4; ++channel) {
+                if (channel != first && channel != second) fixed[count++] = channel;
+            }
+            for (int corner = 0; corner < 4; ++corner) {
+                int point[4];
+                point[fixed[0]] = (corner & 1) * n;
+                point[fixed[1]] = (corner >> 1) * n;
+                const auto at = [&](int a, int b) {
+                    point[first] = a;
+                    point[second] = b;
+                    return vertex(point);
+                };
+                for (int a = 0; a < n; ++a) {
+                    for (int b = 0; b < n; ++b) {
+                        const int p00 = at(a, b), p10 = at(a + 1, b), p11 = at(a + 1, b + 1), p01 = at(a, b + 1);
+                        surface.Triangles.push_back({p00, p10, p11});
+                        surface.Triangles.push_back({p00, p11, p01});
+                    }
+                }
+            }
+        }
+    }
+    return surface;
+}
 
 std::optional<TGamutSurface> SampleGamutSurface(const TForwardTransform& transform, int intervals) {
     if (transform.Inputs() == 3) return CubeSurface(transform, intervals, nullptr);

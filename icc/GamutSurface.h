@@ -11,6 +11,8 @@
 // Triangles keep one orientation, so signed volumes add up.
 struct TGamutSurface {
     std::vector<TLab> Vertices;
+    // The device values of each vertex (the fourth zero for three channels).
+    std::vector<std::array<double, 4>> Device;
     std::vector<std::array<int, 3>> Triangles;
 };
 
@@ -24,6 +26,13 @@ inline constexpr int MaxSurfaceSamples = 20000;
 // makes and keeps its lightest colours at K = 0. Absent for other channel
 // counts.
 std::optional<TGamutSurface> SampleGamutSurface(const TForwardTransform& transform, int intervals);
+
+// A four-channel device's 24 square faces of its CMYK hypercube (two
+// channels at 0 or 1, two varying), `intervals` steps along each edge. Not a
+// closed surface: the gamut's boundary is the outer envelope of their
+// images, which a radial gamut takes. Absent unless the device has four
+// channels.
+std::optional<TGamutSurface> SampleHypercubeFaces(const TForwardTransform& transform, int intervals);
 
 // A four-channel device's CMY cube at a fixed black level, for drawing.
 // Absent unless the device has four channels.

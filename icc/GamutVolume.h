@@ -10,7 +10,7 @@
 double GamutVolume(const TGamutSurface& surface);
 
 // A gamut as seen from the neutral point L* 50: the distance to its surface
-// along each of a fixed set of equal solid-angle directions. Two radial
+// along each of a fixed set of directions, each weighed by its solid angle. Two radial
 // gamuts intersect direction by direction, which is exact for gamuts that
 // are star-shaped around that point, as device gamuts in CIELAB are.
 class TRadialGamut {

@@ -30,7 +30,9 @@ std::optional<TForwardTransform> LutTransform(const TIccReader& element, std::ui
     const bool legacyLab = lut->Form == TLutElement::TForm::Lut16;
     std::vector<TPipelineStage> stages;
     if (legacyLab && dataSpace == LabSpace && lut->Inputs == 3) stages.emplace_back(DiagonalStage(LabV4ToV2));
-    for (TPipelineStage& stage : LutPipeline(*lut)) stages.push_back(std::move(stage));
+    std::optional<std::vector<TPipelineStage>> pipeline = LutPipeline(*lut);
+    if (!pipeline) return std::nullopt;
+    for (TPipelineStage& stage : *pipeline) stages.push_back(std::move(stage));
     TPcsEncoding encoding = TPcsEncoding::XYZNormalized;
     if (connectionSpace == LabSpace) encoding = legacyLab ? TPcsEncoding::LabV2 : TPcsEncoding::LabV4;
     return TForwardTransform::Create(lut->Inputs, std::move(stages), encoding);
@@ -77,7 +79,7 @@ std::optional<TForwardTransform> MatrixShaperTransform(const TIccReader& profile
 
 }  // namespace
 
-std::vector<TPipelineStage> LutPipeline(const TLutElement& lut) {
+std::optional<std::vector<TPipelineStage>> LutPipeline(const TLutElement& lut) {
     std::vector<TPipelineStage> stages;
     for (TLutStage stage : LutStageOrder(lut)) {
         switch (stage) {
@@ -91,6 +93,7 @@ std::vector<TPipelineStage> LutPipeline(const TLutElement& lut) {
                 stages.emplace_back(CurvesStage(lut.BCurves));
                 break;
             case TLutStage::Clut:
+                if (!lut.Clut) return std::nullopt;
                 stages.emplace_back(TLookupStage{*lut.Clut});
                 break;
             case TLutStage::Matrix: {

@@ -16,5 +16,6 @@
 // colour spaces.
 std::optional<TForwardTransform> ReadForwardTransform(const TIccReader& profile);
 
-// The pipeline stages of a decoded lookup element, in the order they apply.
-std::vector<TPipelineStage> LutPipeline(const TLutElement& lut);
+// The pipeline stages of a decoded lookup element, in the order they apply;
+// absent when the element was decoded without its CLUT's values.
+std::optional<std::vector<TPipelineStage>> LutPipeline(const TLutElement& lut);

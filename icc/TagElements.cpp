@@ -56,14 +56,21 @@ std::optional<std::uint64_t> TableEntries(const std::vector<int>& gridPoints, in
     return entries;
 }
 
-std::optional<TColorLookupTable> ReadTable(const TIccReader& element, std::size_t offset, std::vector<int> gridPoints,
-                                           int outputs, int precision) {
+// Reads the CLUT into `lut` (its grid, and its values unless only the
+// structure is asked for); false when the element does not hold it whole.
+// `bytes` receives the CLUT's size.
+bool ReadTable(const TIccReader& element, std::size_t offset, std::vector<int> gridPoints, int precision,
+               TLutDetail detail, TLutElement& lut, std::size_t& bytes) {
     const std::size_t available = offset <= element.Size() ? (element.Size() - offset) / precision : 0;
-    const std::optional<std::uint64_t> entries = TableEntries(gridPoints, outputs, available);
-    if (!entries) return std::nullopt;
+    const std::optional<std::uint64_t> entries = TableEntries(gridPoints, lut.Outputs, available);
+    if (!entries) return false;
+    bytes = static_cast<std::size_t>(*entries) * precision;
+    lut.GridPoints = gridPoints;
+    if (detail == TLutDetail::Structure) return true;
     std::optional<std::vector<double>> values = ReadNormalised(element, offset, *entries, precision);
-    if (!values) return std::nullopt;
-    return TColorLookupTable(std::move(gridPoints), outputs, std::move(*values));
+    if (!values) return false;
+    lut.Clut = TColorLookupTable(std::move(gridPoints), lut.Outputs, std::move(*values));
+    return true;
 }
 
 bool ValidChannels(int channels) { return channels >= 1 && channels <= TColorLookupTable::MaxChannels; }
@@ -80,7 +87,7 @@ std::optional<std::array<double, 12>> ReadMatrix(const TIccReader& element, std:
 
 // `mft1` and `mft2`: matrix, input tables, grid, output tables, all at fixed
 // places after the header.
-std::optional<TLutElement> DecodeFixedLut(const TIccReader& element, bool sixteenBit) {
+std::optional<TLutElement> DecodeFixedLut(const TIccReader& element, bool sixteenBit, TLutDetail detail) {
     TLutElement lut;
     lut.Form = sixteenBit ? TLutElement::TForm::Lut16 : TLutElement::TForm::Lut8;
     const auto inputs = element.U8(8), outputs = element.U8(9), grid = element.U8(10);
@@ -108,10 +115,10 @@ std::optional<TLutElement> DecodeFixedLut(const TIccReader& element, bool sixtee
         lut.ACurves.push_back(TableCurve(std::move(*table)));
         position += static_cast<std::size_t>(inputEntries) * bytes;
     }
-    lut.Clut = ReadTable(element, position, std::vector<int>(lut.Inputs, *grid), lut.Outputs, bytes);
-    if (!lut.Clut) return std::nullopt;
-    std::size_t clutBytes = static_cast<std::size_t>(bytes) * lut.Outputs;
-    for (int points : lut.Clut->GridPoints()) clutBytes *= static_cast<std::size_t>(points);
+    std::size_t clutBytes = 0;
+    if (!ReadTable(element, position, std::vector<int>(lut.Inputs, *grid), bytes, detail, lut, clutBytes)) {
+        return std::nullopt;
+    }
     position += clutBytes;
     for (int i = 0; i < lut.Outputs; ++i) {
         std::optional<std::vector<double>> table = ReadNormalised(element, position, outputEntries, bytes);
@@ -137,21 +144,22 @@ std::optional<std::vector<TCurveElement>> ReadCurveSet(const TIccReader& element
     return curves;
 }
 
-std::optional<TColorLookupTable> ReadVariableGrid(const TIccReader& element, std::uint32_t offset, int inputs,
-                                                  int outputs) {
+bool ReadVariableGrid(const TIccReader& element, std::uint32_t offset, TLutDetail detail, TLutElement& lut) {
     std::vector<int> gridPoints;
-    for (int i = 0; i < inputs; ++i) {
+    for (int i = 0; i < lut.Inputs; ++i) {
         const std::optional<std::uint8_t> points = element.U8(static_cast<std::size_t>(offset) + i);
-        if (!points || *points < 2) return std::nullopt;
+        if (!points || *points < 2) return false;
         gridPoints.push_back(*points);
     }
     const std::optional<std::uint8_t> precision = element.U8(static_cast<std::size_t>(offset) + 16);
-    if (!precision || (*precision != 1 && *precision != 2)) return std::nullopt;
-    return ReadTable(element, static_cast<std::size_t>(offset) + 20, std::move(gridPoints), outputs, *precision);
+    if (!precision || (*precision != 1 && *precision != 2)) return false;
+    std::size_t bytes = 0;
+    return ReadTable(element, static_cast<std::size_t>(offset) + 20, std::move(gridPoints), *precision, detail, lut,
+                     bytes);
 }
 
 // `mAB ` and `mBA `: five optional parts, each found by its offset.
-std::optional<TLutElement> DecodeVariableLut(const TIccReader& element, bool aToB) {
+std::optional<TLutElement> DecodeVariableLut(const TIccReader& element, bool aToB, TLutDetail detail) {
     TLutElement lut;
     lut.Form = aToB ? TLutElement::TForm::AToB : TLutElement::TForm::BToA;
     const auto inputs = element.U8(8), outputs = element.U8(9);
@@ -180,11 +188,13 @@ std::optional<TLutElement> DecodeVariableLut(const TIccReader& element, bool aTo
         lut.Matrix = ReadMatrix(element, *offsetMatrix, true);
         if (!lut.Matrix) return std::nullopt;
     }
-    if (*offsetClut != 0) {
-        lut.Clut = ReadVariableGrid(element, *offsetClut, lut.Inputs, lut.Outputs);
-        if (!lut.Clut) return std::nullopt;
-    }
+    if (*offsetClut != 0 && !ReadVariableGrid(element, *offsetClut, detail, lut)) return std::nullopt;
     return lut;
+}
+
+bool IsIdentity(const std::array<double, 12>& matrix) {
+    static constexpr std::array<double, 12> Identity{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    return matrix == Identity;
 }
 
 std::string Format(const char* format, auto... values) {
@@ -226,12 +236,13 @@ const char* StageName(TLutStage stage, TLutElement::TForm form) {
 
 std::string DescribeLut(const TLutElement& lut) {
     std::string text = Format("%d inputs, %d outputs", lut.Inputs, lut.Outputs);
-    if (lut.Clut) {
+    if (!lut.GridPoints.empty()) {
         text += ", grid ";
-        const std::vector<int>& grid = lut.Clut->GridPoints();
+        const std::vector<int>& grid = lut.GridPoints;
         const bool uniform = std::all_of(grid.begin(), grid.end(), [&](int points) { return points == grid[0]; });
         for (std::size_t i = 0; i < (uniform ? 1 : grid.size()); ++i) {
-            text += (i ? "x" : "") + std::to_string(grid[i]);
+            if (i) text += 'x';
+            text += std::to_string(grid[i]);
         }
     }
     text += "; ";
@@ -301,16 +312,16 @@ std::optional<TMatrix3> DecodeChromaticAdaptation(const TIccReader& element) {
     return matrix;
 }
 
-std::optional<TLutElement> DecodeLut(const TIccReader& element) {
+std::optional<TLutElement> DecodeLut(const TIccReader& element, TLutDetail detail) {
     switch (ElementType(element)) {
         case Lut8Type:
-            return DecodeFixedLut(element, false);
+            return DecodeFixedLut(element, false, detail);
         case Lut16Type:
-            return DecodeFixedLut(element, true);
+            return DecodeFixedLut(element, true, detail);
         case AToBType:
-            return DecodeVariableLut(element, true);
+            return DecodeVariableLut(element, true, detail);
         case BToAType:
-            return DecodeVariableLut(element, false);
+            return DecodeVariableLut(element, false, detail);
         default:
             return std::nullopt;
     }
@@ -324,15 +335,16 @@ std::vector<TLutStage> LutStageOrder(const TLutElement& lut) {
     switch (lut.Form) {
         case TLutElement::TForm::Lut8:
         case TLutElement::TForm::Lut16:
-            // The matrix applies only to three inputs; identity elsewhere by rule.
-            add(lut.Matrix && lut.Inputs == 3, TLutStage::Matrix);
+            // The matrix applies only to three inputs (identity elsewhere by
+            // rule), and only where it does something.
+            add(lut.Matrix && lut.Inputs == 3 && !IsIdentity(*lut.Matrix), TLutStage::Matrix);
             add(!lut.ACurves.empty(), TLutStage::ACurves);
-            add(lut.Clut.has_value(), TLutStage::Clut);
+            add(!lut.GridPoints.empty(), TLutStage::Clut);
             add(!lut.BCurves.empty(), TLutStage::BCurves);
             break;
         case TLutElement::TForm::AToB:
             add(!lut.ACurves.empty(), TLutStage::ACurves);
-            add(lut.Clut.has_value(), TLutStage::Clut);
+            add(!lut.GridPoints.empty(), TLutStage::Clut);
             add(!lut.MCurves.empty(), TLutStage::MCurves);
             add(lut.Matrix.has_value(), TLutStage::Matrix);
             add(!lut.BCurves.empty(), TLutStage::BCurves);
@@ -341,7 +353,7 @@ std::vector<TLutStage> LutStageOrder(const TLutElement& lut) {
             add(!lut.BCurves.empty(), TLutStage::BCurves);
             add(lut.Matrix.has_value(), TLutStage::Matrix);
             add(!lut.MCurves.empty(), TLutStage::MCurves);
-            add(lut.Clut.has_value(), TLutStage::Clut);
+            add(!lut.GridPoints.empty(), TLutStage::Clut);
             add(!lut.ACurves.empty(), TLutStage::ACurves);
             break;
     }
@@ -403,7 +415,7 @@ std::optional<std::string> SummariseNumericElement(const TIccReader& element) {
         case Lut16Type:
         case AToBType:
         case BToAType:
-            if (const auto lut = DecodeLut(element)) return DescribeLut(*lut);
+            if (const auto lut = DecodeLut(element, TLutDetail::Structure)) return DescribeLut(*lut);
             break;
         case VideoCardGammaType:
             if (const auto gamma = DecodeVideoCardGamma(element)) {

@@ -38,10 +38,17 @@ struct TLutElement {
     std::vector<TCurveElement> ACurves, MCurves, BCurves;
     // Nine factors, row-major, then three offsets (zero for `mft1`, `mft2`).
     std::optional<std::array<double, 12>> Matrix;
+    // The grid points per input; empty without a CLUT.
+    std::vector<int> GridPoints;
+    // The CLUT's values, when they were asked for.
     std::optional<TColorLookupTable> Clut;
 };
 
-std::optional<TLutElement> DecodeLut(const TIccReader& element);
+// Values reads everything; Structure checks that the CLUT's values are
+// present without reading them (for a summary).
+enum class TLutDetail { Values, Structure };
+
+std::optional<TLutElement> DecodeLut(const TIccReader& element, TLutDetail detail = TLutDetail::Values);
 
 // What a decoded lookup element's stages are, in the order they apply.
 enum class TLutStage { ACurves, Clut, MCurves, Matrix, BCurves };
