@@ -128,11 +128,9 @@ TTagValue DecodeMatrixValue(const TIccReader& element) {
 }
 
 TTagValue DecodeLutValue(const TIccReader& element) {
-    const auto lut = DecodeLut(element);
+    const auto lut = DecodeLut(element, TLutDetail::Structure);
     if (!lut) return {};
-    TLutValue value{lut->Form, lut->Inputs, lut->Outputs, {}, LutStageOrder(*lut)};
-    if (lut->Clut) value.GridPoints = lut->Clut->GridPoints();
-    return value;
+    return TLutValue{lut->Form, lut->Inputs, lut->Outputs, lut->GridPoints, LutStageOrder(*lut)};
 }
 
 TTagValue DecodeVideoCardGammaValue(const TIccReader& element) {
