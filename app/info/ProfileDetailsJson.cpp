@@ -204,24 +204,6 @@ const char* LutFormName(TLutElement::TForm form) {
     return "";
 }
 
-// The version 2 forms call their first and last curves input and output tables.
-const char* LutStageName(TLutStage stage, TLutElement::TForm form) {
-    const bool legacy = form == TLutElement::TForm::Lut8 || form == TLutElement::TForm::Lut16;
-    switch (stage) {
-        case TLutStage::ACurves:
-            return legacy ? "inputCurves" : "aCurves";
-        case TLutStage::Clut:
-            return "clut";
-        case TLutStage::MCurves:
-            return "mCurves";
-        case TLutStage::Matrix:
-            return "matrix";
-        case TLutStage::BCurves:
-            return legacy ? "outputCurves" : "bCurves";
-    }
-    return "";
-}
-
 std::string ValueJson(const TLutValue& value) {
     TJsonArray grid;
     for (const int points : value.GridPoints) grid.Add(std::to_string(points));
