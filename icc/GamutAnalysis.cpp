@@ -30,17 +30,15 @@ std::optional<TGamutAnalysis> AnalyseGamut(const TForwardTransform& transform, i
     TGamutAnalysis analysis;
     analysis.Surface = std::move(*surface);
     analysis.Outline = ChromaticityOutline(analysis.Surface);
-    TRadialGamut radial(analysis.Surface);
-    if (std::optional<TGamutSurface> envelope = SampleHypercubeFaces(transform, (intervals + 1) / 2)) {
+    std::optional<TGamutSurface> envelope = SampleHypercubeFaces(transform, (intervals + 1) / 2);
+    if (envelope) {
         // The CMY cube with grey-component black misses dark colours that
-        // other black levels reach; the hypercube's faces reach them all,
-        // at half the steps (a few parts in a thousand of the volume).
+        // other black levels reach; the hypercube's faces reach them all, at
+        // half the steps (a few parts in a thousand of the volume).
         analysis.Envelope = std::move(*envelope);
-        radial.Include(analysis.Envelope);
-        analysis.Volume = radial.Volume();
-    } else {
-        analysis.Volume = GamutVolume(analysis.Surface);
     }
+    const TRadialGamut radial(envelope ? analysis.Envelope : analysis.Surface);
+    analysis.Volume = envelope ? radial.Volume() : GamutVolume(analysis.Surface);
     for (std::size_t i = 0; i < ReferenceSpaces.size(); ++i) {
         const TReferenceGamut& reference = ReferenceGamut(i);
         TGamutCoverage& coverage = analysis.Coverage[i];

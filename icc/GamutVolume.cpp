@@ -10,7 +10,7 @@ namespace {
 // triangle's edges stay straight, so the cells a triangle can cover are
 // those in the box of its projected corners, on every face and with no
 // trouble at the poles.
-constexpr int FaceCells = 24;
+constexpr int FaceCells = 20;
 constexpr int Faces = 6;
 
 struct TVector {
@@ -122,16 +122,15 @@ int FaceOf(const TVector& v) {
 }
 
 // The cells of `face` whose directions may meet the triangle: the triangle,
-// in face coordinates, clipped (unless it lies inside) by the four planes u <= depth, -u <= depth,
+// in face coordinates, clipped by the four planes u <= depth, -u <= depth,
 // v <= depth, -v <= depth (a polygon of at most seven corners), then
 // projected.
-TFaceBox FaceBox(const TVector (&corners)[3], int face, bool clip) {
+TFaceBox FaceBox(const TVector (&corners)[3], int face) {
     TVector polygon[8];
     int count = 0;
     for (const TVector& corner : corners) polygon[count++] = OnFace(corner, face);
     static constexpr double Planes[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (const auto& plane : Planes) {
-        if (!clip) break;
         const auto side = [&](const TVector& p) { return p.x + plane[0] * p.y + plane[1] * p.z; };
         TVector kept[8];
         int keptCount = 0;
@@ -193,27 +192,53 @@ TRadialGamut::TRadialGamut(const TGamutSurface& surface) : fRadii(Cells().size()
 // Each triangle is clipped to the pyramid of directions each face holds;
 // what is left, projected onto the face, gives the box of cells to test.
 void TRadialGamut::Include(const TGamutSurface& surface) {
+    // Each vertex once: where it lies from the centre, on which face, in
+    // which cell.
+    struct TSeenVertex {
+        TVector Relative;
+        int Face;
+        int I, J;
+    };
+    std::vector<TSeenVertex> seen;
+    seen.reserve(surface.Vertices.size());
+    for (const TLab& vertex : surface.Vertices) {
+        const TVector relative = Subtract(vertex, Centre);
+        const int face = FaceOf(relative);
+        const TVector onFace = OnFace(relative, face);
+        const bool centre = onFace.x <= 1e-12;
+        seen.push_back({relative, face, centre ? 0 : std::clamp(CellIndex(onFace.y / onFace.x), 0, FaceCells - 1),
+                        centre ? 0 : std::clamp(CellIndex(onFace.z / onFace.x), 0, FaceCells - 1)});
+    }
+
     const std::vector<TCell>& cells = Cells();
+    const auto test = [&](const TTriangleTarget& target, int face, const TFaceBox& box) {
+        for (int i = box.ILow; i <= box.IHigh; ++i) {
+            for (int j = box.JLow; j <= box.JHigh; ++j) {
+                const std::size_t cell = (static_cast<std::size_t>(face) * FaceCells + i) * FaceCells + j;
+                const double distance = target.Distance(cells[cell].Direction, fRadii[cell]);
+                if (distance > 0) fRadii[cell] = distance;
+            }
+        }
+    };
     for (const auto& triangle : surface.Triangles) {
-        const TVector corners[3] = {Subtract(surface.Vertices[triangle[0]], Centre),
-                                    Subtract(surface.Vertices[triangle[1]], Centre),
-                                    Subtract(surface.Vertices[triangle[2]], Centre)};
-        const TTriangleTarget target(corners[0], corners[1], corners[2]);
+        const TSeenVertex& a = seen[triangle[0]];
+        const TSeenVertex& b = seen[triangle[1]];
+        const TSeenVertex& c = seen[triangle[2]];
+        const TTriangleTarget target(a.Relative, b.Relative, c.Relative);
         if (target.Degenerate()) continue;
         // Corners on one face hold the whole triangle in its pyramid, which
-        // is convex; otherwise every face may see part of it.
-        const int first = FaceOf(corners[0]);
-        const bool oneFace = first == FaceOf(corners[1]) && first == FaceOf(corners[2]);
-        for (int face = oneFace ? first : 0; face < (oneFace ? first + 1 : Faces); ++face) {
-            const TFaceBox box = FaceBox(corners, face, !oneFace);
-            if (box.Empty) continue;
-            for (int i = box.ILow; i <= box.IHigh; ++i) {
-                for (int j = box.JLow; j <= box.JHigh; ++j) {
-                    const std::size_t cell = (static_cast<std::size_t>(face) * FaceCells + i) * FaceCells + j;
-                    const double distance = target.Distance(cells[cell].Direction, fRadii[cell]);
-                    if (distance > 0) fRadii[cell] = distance;
-                }
-            }
+        // is convex, and their cells bound its cells; otherwise every face
+        // may see part of it.
+        if (a.Face == b.Face && a.Face == c.Face) {
+            test(target, a.Face,
+                 {false, std::min({a.I, b.I, c.I}), std::max({a.I, b.I, c.I}), std::min({a.J, b.J, c.J}),
+                  std::max({a.J, b.J, c.J})});
+            continue;
+        }
+        const TVector corners[3] = {a.Relative, b.Relative, c.Relative};
+        for (int face = 0; face < Faces; ++face) {
+            const TFaceBox box = FaceBox(corners, face);
+            if (!box.Empty) test(target, face, box);
         }
     }
 }

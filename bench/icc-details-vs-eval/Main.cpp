@@ -1,6 +1,7 @@
 // icc-details-vs-eval: the whole analysis of the built-in CMYK and sRGB
-// profiles (tag table and element summaries, forward transform,
-// colorimetry, gamut surface, volume and the three coverages) against
+// profiles (header, tag table with decoded values and element summaries,
+// MD5, checks, forward transform, colorimetry, gamut surface, volume and
+// the three coverages) against
 // lcms2 opening each profile and transforming only the gamut's surface
 // samples to CIELAB. R = our time / lcms2's.
 
@@ -17,8 +18,8 @@
 #include "icc/BuiltinProfiles.h"
 #include "icc/Colorimetry.h"
 #include "icc/GamutAnalysis.h"
+#include "icc/ProfileAnatomy.h"
 #include "icc/ProfileTransform.h"
-#include "icc/TagDirectory.h"
 #include "icc/TagElements.h"
 
 namespace {
@@ -38,6 +39,7 @@ struct Subject {
 };
 
 struct Analysis {
+    TProfileAnatomy anatomy;
     std::size_t summaries = 0;
     TColorimetry colorimetry;
     std::optional<TGamutAnalysis> gamut;
@@ -46,8 +48,10 @@ struct Analysis {
 Analysis AnalyseProfile(const std::vector<std::uint8_t>& bytes) {
     const TIccReader profile(bytes.data(), bytes.size());
     Analysis analysis;
-    for (const TTagEntry& entry : ReadTagDirectory(profile)) {
-        if (const std::optional<TIccReader> element = profile.Sub(entry.Offset, entry.Size)) {
+    analysis.anatomy = AnalyzeProfile(profile);
+    for (const TTagInfo& tag : analysis.anatomy.Tags) {
+        if (!tag.Inside || tag.SharedWith) continue;
+        if (const std::optional<TIccReader> element = profile.Sub(tag.Entry.Offset, tag.Entry.Size)) {
             analysis.summaries += SummariseNumericElement(*element).has_value();
         }
     }
