@@ -270,7 +270,10 @@ TEST(ProfileAnatomy, HeaderOfTheBuiltInSrgb) {
     EXPECT_NEAR(header.Illuminant.Z, 0.8249, 1e-4);
     EXPECT_EQ(SignatureText(header.Creator), "CHDX");
     EXPECT_FALSE(header.HasId());
-    EXPECT_TRUE(anatomy.ComputedId);
+    // What md5sum gives for the file, whose flags, intent and ID are zero:
+    // the platform's hash (BCrypt on Windows) and nettle agree.
+    ASSERT_TRUE(anatomy.ComputedId);
+    EXPECT_EQ(ProfileIdText(*anatomy.ComputedId), "64179e3a73fdad2c58451812c6bc4589");
     EXPECT_FALSE(anatomy.IdMatches());
     EXPECT_TRUE(anatomy.Checks.empty()) << ChecksText(anatomy);
 }
