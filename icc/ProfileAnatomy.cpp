@@ -1,6 +1,7 @@
 #include "icc/ProfileAnatomy.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -21,6 +22,23 @@ const TTagInfo* TProfileAnatomy::FindTag(std::uint32_t signature) const {
 
 namespace {
 
+// The byte ranges of the elements decoded so far. An element that overlaps
+// one of them is not decoded (a check reports the overlap): so the decoding
+// of all tags together reads each byte of the file at most once, however
+// the table arranges its entries.
+class TDecodedRanges {
+public:
+    bool Overlaps(std::uint64_t begin, std::uint64_t end) const {
+        const auto next = fRanges.lower_bound(begin);
+        if (next != fRanges.end() && next->first < end) return true;
+        return next != fRanges.begin() && std::prev(next)->second > begin;
+    }
+    void Add(std::uint64_t begin, std::uint64_t end) { fRanges.emplace(begin, end); }
+
+private:
+    std::map<std::uint64_t, std::uint64_t> fRanges;  // begin to end
+};
+
 std::vector<TTagInfo> ReadTags(const TIccReader& profile) {
     std::vector<TTagEntry> entries = ReadTagDirectory(profile);
     if (entries.size() > MaxAnalyzedTags) entries.resize(MaxAnalyzedTags);
@@ -28,6 +46,7 @@ std::vector<TTagInfo> ReadTags(const TIccReader& profile) {
     std::vector<TTagInfo> tags;
     tags.reserve(entries.size());
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> firstOfElement;
+    TDecodedRanges decoded;
     for (const TTagEntry& entry : entries) {
         TTagInfo tag;
         tag.Entry = entry;
@@ -35,9 +54,12 @@ std::vector<TTagInfo> ReadTags(const TIccReader& profile) {
             tag.Inside = true;
             tag.Type = ElementType(*element);
             const auto [first, added] = firstOfElement.emplace(std::make_pair(entry.Offset, entry.Size), tags.size());
-            if (added) {
+            const std::uint64_t begin = entry.Offset;
+            const std::uint64_t end = begin + entry.Size;
+            if (added && !decoded.Overlaps(begin, end)) {
                 tag.Value = DecodeTagValue(*element);
-            } else {
+                if (end > begin) decoded.Add(begin, end);
+            } else if (!added) {
                 tag.SharedWith = first->second;
             }
         }

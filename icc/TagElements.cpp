@@ -217,23 +217,6 @@ std::string DescribeCurve(const TCurveElement& curve) {
     return {};
 }
 
-const char* StageName(TLutStage stage, TLutElement::TForm form) {
-    const bool fixed = form == TLutElement::TForm::Lut8 || form == TLutElement::TForm::Lut16;
-    switch (stage) {
-        case TLutStage::ACurves:
-            return fixed ? "input curves" : "A curves";
-        case TLutStage::Clut:
-            return "CLUT";
-        case TLutStage::MCurves:
-            return "M curves";
-        case TLutStage::Matrix:
-            return "matrix";
-        case TLutStage::BCurves:
-            return fixed ? "output curves" : "B curves";
-    }
-    return "";
-}
-
 std::string DescribeLut(const TLutElement& lut) {
     std::string text = Format("%d inputs, %d outputs", lut.Inputs, lut.Outputs);
     if (!lut.GridPoints.empty()) {
@@ -249,7 +232,7 @@ std::string DescribeLut(const TLutElement& lut) {
     bool first = true;
     for (TLutStage stage : LutStageOrder(lut)) {
         text += first ? "" : ", ";
-        text += StageName(stage, lut.Form);
+        text += LutStageName(stage, lut.Form);
         first = false;
     }
     return text;
@@ -358,6 +341,23 @@ std::vector<TLutStage> LutStageOrder(const TLutElement& lut) {
             break;
     }
     return order;
+}
+
+const char* LutStageName(TLutStage stage, TLutElement::TForm form) {
+    const bool fixed = form == TLutElement::TForm::Lut8 || form == TLutElement::TForm::Lut16;
+    switch (stage) {
+        case TLutStage::ACurves:
+            return fixed ? "input curves" : "A curves";
+        case TLutStage::Clut:
+            return "CLUT";
+        case TLutStage::MCurves:
+            return "M curves";
+        case TLutStage::Matrix:
+            return "matrix";
+        case TLutStage::BCurves:
+            return fixed ? "output curves" : "B curves";
+    }
+    return "";
 }
 
 std::optional<TVideoCardGamma> DecodeVideoCardGamma(const TIccReader& element) {

@@ -53,6 +53,9 @@ std::optional<TLutElement> DecodeLut(const TIccReader& element, TLutDetail detai
 // What a decoded lookup element's stages are, in the order they apply.
 enum class TLutStage { ACurves, Clut, MCurves, Matrix, BCurves };
 std::vector<TLutStage> LutStageOrder(const TLutElement& lut);
+// A stage's name for people: the version 2 forms call their first and last
+// curves input and output curves.
+const char* LutStageName(TLutStage stage, TLutElement::TForm form);
 
 // A `vcgt` element (the video card's calibration curves), table or formula
 // form, as one table per channel (one or three channels).

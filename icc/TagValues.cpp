@@ -109,6 +109,37 @@ TTagValue DecodeNamedColors(const TIccReader& element) {
                              ElementText(element, 52, 32)};
 }
 
+TTagValue DecodeXyzValue(const TIccReader& element) {
+    const auto xyz = DecodeXYZ(element);
+    if (!xyz) return {};
+    return TXyzValue{*xyz};
+}
+
+TTagValue DecodeCurveValue(const TIccReader& element) {
+    const auto curve = DecodeCurve(element);
+    if (!curve) return {};
+    return TCurveValue{curve->Kind, curve->Gamma, curve->Table.size(), curve->FunctionType, curve->Parameters};
+}
+
+TTagValue DecodeMatrixValue(const TIccReader& element) {
+    const auto matrix = DecodeChromaticAdaptation(element);
+    if (!matrix) return {};
+    return TMatrixValue{*matrix};
+}
+
+TTagValue DecodeLutValue(const TIccReader& element) {
+    const auto lut = DecodeLut(element, TLutDetail::Structure);
+    if (!lut) return {};
+    return TLutValue{lut->Form, lut->Inputs, lut->Outputs, lut->GridPoints, LutStageOrder(*lut)};
+}
+
+TTagValue DecodeVideoCardGammaValue(const TIccReader& element) {
+    const auto gamma = DecodeVideoCardGamma(element);
+    if (!gamma) return {};
+    const std::size_t entries = gamma->Formula || gamma->Channels.empty() ? 0 : gamma->Channels.front().Table.size();
+    return TVideoCardGammaValue{gamma->Formula, gamma->Channels.size(), entries};
+}
+
 }  // namespace
 
 TTagValue DecodeTagValue(const TIccReader& element) {
@@ -131,6 +162,20 @@ TTagValue DecodeTagValue(const TIccReader& element) {
             return DecodeChromaticity(element);
         case IccSignature("ncl2"):
             return DecodeNamedColors(element);
+        case IccSignature("XYZ "):
+            return DecodeXyzValue(element);
+        case IccSignature("curv"):
+        case IccSignature("para"):
+            return DecodeCurveValue(element);
+        case IccSignature("sf32"):
+            return DecodeMatrixValue(element);
+        case IccSignature("mft1"):
+        case IccSignature("mft2"):
+        case IccSignature("mAB "):
+        case IccSignature("mBA "):
+            return DecodeLutValue(element);
+        case IccSignature("vcgt"):
+            return DecodeVideoCardGammaValue(element);
         default:
             return {};
     }

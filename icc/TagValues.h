@@ -5,8 +5,11 @@
 #include <variant>
 #include <vector>
 
+#include "icc/ColorMath.h"
+#include "icc/CurveElement.h"
 #include "icc/IccReader.h"
 #include "icc/ProfileHeader.h"
+#include "icc/TagElements.h"
 
 // Decoded values of the common tag element types. Every text is cut to the
 // element's bytes and to a fixed number of characters, so that no count in
@@ -82,9 +85,43 @@ struct TNamedColorsValue {
     std::string Suffix;
 };
 
+// The numeric elements, as far as a tag table shows them: their first XYZ,
+// the kind of curve, the matrix, and the shape of lookup and calibration
+// elements (their tables are not kept).
+struct TXyzValue {
+    TXYZ Xyz;
+};
+
+struct TCurveValue {
+    TCurveElement::TKind Kind = TCurveElement::TKind::Identity;
+    double Gamma = 1.0;
+    std::size_t TableEntries = 0;
+    int FunctionType = 0;
+    std::array<double, 7> Parameters{};
+};
+
+struct TMatrixValue {
+    TMatrix3 Matrix{};
+};
+
+struct TLutValue {
+    TLutElement::TForm Form = TLutElement::TForm::Lut16;
+    int Inputs = 0;
+    int Outputs = 0;
+    std::vector<int> GridPoints;
+    std::vector<TLutStage> Stages;
+};
+
+struct TVideoCardGammaValue {
+    bool Formula = false;
+    std::size_t Channels = 0;
+    std::size_t Entries = 0;
+};
+
 using TTagValue =
     std::variant<std::monostate, TTextDescriptionValue, TTextValue, TLocalizedValue, TSignatureValue, TDateTimeValue,
-                 TMeasurementValue, TViewingConditionsValue, TChromaticityValue, TNamedColorsValue>;
+                 TMeasurementValue, TViewingConditionsValue, TChromaticityValue, TNamedColorsValue, TXyzValue,
+                 TCurveValue, TMatrixValue, TLutValue, TVideoCardGammaValue>;
 
 // The value of an element by its type; nothing (monostate) for another type
 // or an element too short for its fixed fields.

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "icc/IccNames.h"
-#include "icc/ProfileAnatomy.h"
+#include "icc/ProfileDetails.h"
 #include "icc/ProfileId.h"
 
 namespace {
@@ -144,6 +144,88 @@ std::string ValueJson(const TNamedColorsValue& value) {
     return json.Text();
 }
 
+std::string ValueJson(const TXyzValue& value) { return TJsonObject().Add("XYZ", XyzJson(value.Xyz)).Text(); }
+
+const char* CurveKindName(TCurveElement::TKind kind) {
+    switch (kind) {
+        case TCurveElement::TKind::Identity:
+            return "identity";
+        case TCurveElement::TKind::Gamma:
+            return "gamma";
+        case TCurveElement::TKind::Table:
+            return "table";
+        case TCurveElement::TKind::Parametric:
+            return "parametric";
+    }
+    return "identity";
+}
+
+std::string NumbersJson(const double* values, std::size_t count) {
+    TJsonArray numbers;
+    for (std::size_t i = 0; i < count; ++i) numbers.Add(JsonNumber(values[i]));
+    return numbers.Text();
+}
+
+std::string ValueJson(const TCurveValue& value) {
+    TJsonObject json;
+    json.Add("kind", AnsiJsonString(CurveKindName(value.Kind)));
+    switch (value.Kind) {
+        case TCurveElement::TKind::Identity:
+            break;
+        case TCurveElement::TKind::Gamma:
+            json.Add("gamma", JsonNumber(value.Gamma));
+            break;
+        case TCurveElement::TKind::Table:
+            json.Add("entries", std::to_string(value.TableEntries));
+            break;
+        case TCurveElement::TKind::Parametric:
+            json.Add("functionType", std::to_string(value.FunctionType))
+                .Add("parameters", NumbersJson(value.Parameters.data(), value.Parameters.size()));
+            break;
+    }
+    return json.Text();
+}
+
+std::string ValueJson(const TMatrixValue& value) {
+    return TJsonObject().Add("matrix", NumbersJson(value.Matrix.data(), value.Matrix.size())).Text();
+}
+
+const char* LutFormName(TLutElement::TForm form) {
+    switch (form) {
+        case TLutElement::TForm::Lut8:
+            return "mft1";
+        case TLutElement::TForm::Lut16:
+            return "mft2";
+        case TLutElement::TForm::AToB:
+            return "mAB ";
+        case TLutElement::TForm::BToA:
+            return "mBA ";
+    }
+    return "";
+}
+
+std::string ValueJson(const TLutValue& value) {
+    TJsonArray grid;
+    for (const int points : value.GridPoints) grid.Add(std::to_string(points));
+    TJsonArray stages;
+    for (const TLutStage stage : value.Stages) stages.Add(AnsiJsonString(LutStageName(stage, value.Form)));
+    TJsonObject json;
+    json.Add("form", AnsiJsonString(LutFormName(value.Form)))
+        .Add("inputs", std::to_string(value.Inputs))
+        .Add("outputs", std::to_string(value.Outputs))
+        .Add("gridPoints", grid.Text())
+        .Add("stages", stages.Text());
+    return json.Text();
+}
+
+std::string ValueJson(const TVideoCardGammaValue& value) {
+    return TJsonObject()
+        .Add("formula", JsonBool(value.Formula))
+        .Add("channels", std::to_string(value.Channels))
+        .Add("entries", std::to_string(value.Entries))
+        .Text();
+}
+
 std::string TagJson(const TProfileAnatomy& anatomy, const TTagInfo& tag) {
     TJsonObject json;
     json.Add("signature", SignatureJson(tag.Entry.Signature))
@@ -185,8 +267,70 @@ std::string ChecksJson(const TProfileAnatomy& anatomy) {
     return checks.Text();
 }
 
+std::string ChromaticityJson(const TChromaticity& xy) {
+    return TJsonArray().Add(JsonNumber(xy.x)).Add(JsonNumber(xy.y)).Text();
+}
+
+std::string OptionalNumberJson(const std::optional<double>& value) { return value ? JsonNumber(*value) : "null"; }
+
+std::string CurvePlotsJson(const std::vector<TToneCurvePlot>& plots) {
+    TJsonArray curves;
+    for (const TToneCurvePlot& plot : plots) {
+        curves.Add(TJsonObject()
+                       .Add("channel", AnsiJsonString(plot.Channel))
+                       .Add("effectiveGamma", OptionalNumberJson(plot.EffectiveGamma))
+                       .Add("samples", NumbersJson(plot.Samples.data(), plot.Samples.size()))
+                       .Text());
+    }
+    return curves.Text();
+}
+
+std::string ColorimetryJson(const TColorimetry& colorimetry) {
+    TJsonObject json;
+    if (const auto& white = colorimetry.MediaWhite) {
+        json.Add("mediaWhite", TJsonObject()
+                                   .Add("XYZ", XyzJson(white->XYZ))
+                                   .Add("xy", ChromaticityJson(white->Xy))
+                                   .Add("temperature", OptionalNumberJson(white->Temperature))
+                                   .Text());
+    } else {
+        json.Add("mediaWhite", "null");
+    }
+    if (const auto& primaries = colorimetry.Primaries) {
+        json.Add("primaries", TJsonObject()
+                                  .Add("red", ChromaticityJson(primaries->Red))
+                                  .Add("green", ChromaticityJson(primaries->Green))
+                                  .Add("blue", ChromaticityJson(primaries->Blue))
+                                  .Add("white", ChromaticityJson(primaries->White))
+                                  .Text());
+    } else {
+        json.Add("primaries", "null");
+    }
+    json.Add("toneCurves", CurvePlotsJson(colorimetry.ToneCurves))
+        .Add("videoCardCurves", CurvePlotsJson(colorimetry.VideoCardCurves));
+    return json.Text();
+}
+
+std::string GamutJson(const std::optional<TGamutAnalysis>& gamut) {
+    if (!gamut) return "null";
+    TJsonArray coverage;
+    for (const TGamutCoverage& share : gamut->Coverage) {
+        coverage.Add(TJsonObject()
+                         .Add("space", AnsiJsonString(ReferenceSpaceDefinition(share.Space).Name))
+                         .Add("volume", JsonNumber(share.Volume))
+                         .Add("areaXy", JsonNumber(share.AreaXy))
+                         .Add("areaUv", JsonNumber(share.AreaUv))
+                         .Text());
+    }
+    return TJsonObject().Add("volume", JsonNumber(gamut->Volume)).Add("coverage", coverage.Text()).Text();
+}
+
 }  // namespace
 
-void AddProfileDetails(TJsonObject& line, const TProfileAnatomy& anatomy) {
-    line.Add("header", HeaderJson(anatomy)).Add("tags", TagsJson(anatomy)).Add("checks", ChecksJson(anatomy));
+void AddProfileDetails(TJsonObject& line, const TProfileDetails& details) {
+    line.Add("header", HeaderJson(details.Anatomy))
+        .Add("tags", TagsJson(details.Anatomy))
+        .Add("colorimetry", ColorimetryJson(details.Colorimetry))
+        .Add("gamut", GamutJson(details.Gamut))
+        .Add("checks", ChecksJson(details.Anatomy));
 }

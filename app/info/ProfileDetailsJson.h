@@ -2,7 +2,7 @@
 
 #include "app/info/Json.h"
 
-struct TProfileAnatomy;
+struct TProfileDetails;
 
-// Adds "header", "tags" and "checks" of a profile's anatomy to its line.
-void AddProfileDetails(TJsonObject& line, const TProfileAnatomy& anatomy);
+// Adds "header", "tags", "colorimetry", "gamut" and "checks" to a profile's line.
+void AddProfileDetails(TJsonObject& line, const TProfileDetails& details);

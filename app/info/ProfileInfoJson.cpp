@@ -1,7 +1,7 @@
 #include "app/info/ProfileInfoJson.h"
 
 #include "app/info/ProfileDetailsJson.h"
-#include "icc/ProfileAnatomy.h"
+#include "icc/ProfileDetails.h"
 #include "icc/QvICC.h"
 
 namespace {
@@ -28,7 +28,7 @@ std::string ProfileInfoJson(const std::wstring& path, const TQvICC& profile) {
 std::string ProfileDetailsJson(const std::wstring& path, const TQvICC& profile) {
     TJsonObject line = ProfileInfoObject(path, profile);
     const auto length = static_cast<std::size_t>(profile.RawLength() > 0 ? profile.RawLength() : 0);
-    AddProfileDetails(line, AnalyzeProfile(TIccReader(profile.Raw(), length)));
+    AddProfileDetails(line, ReadProfileDetails(TIccReader(profile.Raw(), length)));
     return line.Text();
 }
 

@@ -123,6 +123,10 @@ TEST_F(ProfileFolder, DetailsAddAnatomyAndLeaveThePlainLineAsItWas) {
         details.out.find("\"records\": [{\"language\": \"en\", \"country\": \"US\", \"text\": \"Sound display\"}]"),
         std::string::npos);
     EXPECT_NE(details.out.find(", \"checks\": []"), std::string::npos) << details.out;
+    EXPECT_NE(details.out.find(", \"colorimetry\": {\"mediaWhite\": {\"XYZ\": [0.9642"), std::string::npos);
+    EXPECT_NE(details.out.find("\"toneCurves\": [{\"channel\": \"red\", \"effectiveGamma\": 2.199"), std::string::npos);
+    EXPECT_NE(details.out.find(", \"gamut\": {\"volume\": "), std::string::npos);
+    EXPECT_NE(details.out.find("\"coverage\": [{\"space\": \"sRGB\", \"volume\": "), std::string::npos);
 }
 
 TEST(ProfileInfoCommand, DetailsListTheChecks) {

@@ -270,7 +270,10 @@ TEST(ProfileAnatomy, HeaderOfTheBuiltInSrgb) {
     EXPECT_NEAR(header.Illuminant.Z, 0.8249, 1e-4);
     EXPECT_EQ(SignatureText(header.Creator), "CHDX");
     EXPECT_FALSE(header.HasId());
-    EXPECT_TRUE(anatomy.ComputedId);
+    // What md5sum gives for the file, whose flags, intent and ID are zero:
+    // the platform's hash (BCrypt on Windows) and nettle agree.
+    ASSERT_TRUE(anatomy.ComputedId);
+    EXPECT_EQ(ProfileIdText(*anatomy.ComputedId), "64179e3a73fdad2c58451812c6bc4589");
     EXPECT_FALSE(anatomy.IdMatches());
     EXPECT_TRUE(anatomy.Checks.empty()) << ChecksText(anatomy);
 }
@@ -382,6 +385,41 @@ TEST(ProfileAnatomy, ValuesOfTheOtherTypes) {
     EXPECT_EQ(localized.Records[1].Country, "GB");
     EXPECT_EQ(localized.Records[1].Text, L"Display");
     EXPECT_EQ(localized.Records[2].Text, L"\u00c9cran");
+}
+
+TEST(ProfileAnatomy, ValuesOfTheNumericTypes) {
+    const auto srgb = BuiltinSRGBProfile();
+    const TProfileAnatomy display = AnalyzeProfile(TIccReader(srgb.data(), srgb.size()));
+    EXPECT_NEAR(ValueOf<TXyzValue>(display, "rXYZ").Xyz.X, 0.4360, 1e-4);
+    const auto& curve = ValueOf<TCurveValue>(display, "rTRC");
+    EXPECT_EQ(curve.Kind, TCurveElement::TKind::Table);
+    EXPECT_EQ(curve.TableEntries, 1024u);
+
+    const std::vector<std::uint8_t> cmyk = InflateBuiltinCMYKProfile();
+    const TProfileAnatomy printer = AnalyzeProfile(TIccReader(cmyk.data(), cmyk.size()));
+    const auto& toLab = ValueOf<TLutValue>(printer, "A2B0");
+    EXPECT_EQ(toLab.Form, TLutElement::TForm::Lut16);
+    EXPECT_EQ(toLab.Inputs, 4);
+    EXPECT_EQ(toLab.Outputs, 3);
+    EXPECT_EQ(toLab.GridPoints, (std::vector<int>{11, 11, 11, 11}));
+    EXPECT_EQ(toLab.Stages, (std::vector<TLutStage>{TLutStage::ACurves, TLutStage::Clut, TLutStage::BCurves}));
+
+    const Bytes chad =
+        Concat({Ascii("sf32"), Be32(0), S15Fixed16(1.0479), S15Fixed16(0.0229), S15Fixed16(-0.0502), S15Fixed16(0.0296),
+                S15Fixed16(0.9904), S15Fixed16(-0.0171), S15Fixed16(-0.0092), S15Fixed16(0.0151), S15Fixed16(0.7519)});
+    const TProfileAnatomy adapted = Analyze(SoundWith("chad", chad));
+    EXPECT_NEAR(ValueOf<TMatrixValue>(adapted, "chad").Matrix[8], 0.7519, 1e-4);
+    EXPECT_NEAR(ValueOf<TCurveValue>(adapted, "gTRC").Gamma, 2.2, 1e-2);
+}
+
+TEST(ProfileAnatomy, ElementsOverlappingADecodedOneAreNotDecoded) {
+    const Bytes profile = WithSoundHeader(
+        SoundDisplayTags().Tag("aaaa", TextElement("first")).Tag("bbbb", TextElement("second")).Build());
+    const TProfileAnatomy anatomy = Analyze(WithEntry(profile, 10, EntryOffset(profile, 9) + 4, 12));
+    EXPECT_EQ(ValueOf<TTextValue>(anatomy, "aaaa").Text, "first");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(anatomy.FindTag(IccSignature("bbbb"))->Value));
+    ASSERT_EQ(anatomy.Checks.size(), 1u) << ChecksText(anatomy);
+    EXPECT_EQ(anatomy.Checks[0].Code, "tag-overlap");
 }
 
 TEST(ProfileAnatomy, EveryTruncationStaysInside) {
