@@ -1,7 +1,7 @@
 // icc-details-vs-eval: the whole analysis of the built-in CMYK and sRGB
-// profiles (header, tag table with decoded values and element summaries,
-// MD5, checks, forward transform, colorimetry, gamut surface, volume and
-// the three coverages) against
+// profiles that chromadex-info --details shows (header, tag table with
+// decoded values, MD5, checks, colorimetry, gamut surface, volume and the
+// three coverages) against
 // lcms2 opening each profile and transforming only the gamut's surface
 // samples to CIELAB. R = our time / lcms2's.
 
@@ -16,11 +16,7 @@
 
 #include "bench/common/GoogleBenchmarkComparison.h"
 #include "icc/BuiltinProfiles.h"
-#include "icc/Colorimetry.h"
-#include "icc/GamutAnalysis.h"
-#include "icc/ProfileAnatomy.h"
-#include "icc/ProfileTransform.h"
-#include "icc/TagElements.h"
+#include "icc/ProfileDetails.h"
 
 namespace {
 
@@ -38,30 +34,6 @@ struct Subject {
     std::vector<cmsCIELab> lcms2Lab;
 };
 
-struct Analysis {
-    TProfileAnatomy anatomy;
-    std::size_t summaries = 0;
-    TColorimetry colorimetry;
-    std::optional<TGamutAnalysis> gamut;
-};
-
-Analysis AnalyseProfile(const std::vector<std::uint8_t>& bytes) {
-    const TIccReader profile(bytes.data(), bytes.size());
-    Analysis analysis;
-    analysis.anatomy = AnalyzeProfile(profile);
-    for (const TTagInfo& tag : analysis.anatomy.Tags) {
-        if (!tag.Inside || tag.SharedWith) continue;
-        if (const std::optional<TIccReader> element = profile.Sub(tag.Entry.Offset, tag.Entry.Size)) {
-            analysis.summaries += SummariseNumericElement(*element).has_value();
-        }
-    }
-    analysis.colorimetry = ReadColorimetry(profile);
-    if (const std::optional<TForwardTransform> transform = ReadForwardTransform(profile)) {
-        analysis.gamut = AnalyseGamut(*transform);
-    }
-    return analysis;
-}
-
 void AppendSamples(const TGamutSurface& surface, Subject& subject) {
     for (const auto& device : surface.Device) {
         if (subject.cmyk) {
@@ -74,14 +46,14 @@ void AppendSamples(const TGamutSurface& surface, Subject& subject) {
 
 Subject Prepare(std::string name, std::vector<std::uint8_t> bytes, bool cmyk) {
     Subject subject{std::move(name), std::move(bytes), cmyk, {}, {}};
-    const Analysis analysis = AnalyseProfile(subject.bytes);
-    if (!analysis.gamut) throw std::runtime_error("no gamut for " + subject.name);
-    AppendSamples(analysis.gamut->Surface, subject);
-    AppendSamples(analysis.gamut->Envelope, subject);
+    const TProfileDetails details = ReadProfileDetails(TIccReader(subject.bytes.data(), subject.bytes.size()));
+    if (!details.Gamut) throw std::runtime_error("no gamut for " + subject.name);
+    AppendSamples(details.Gamut->Surface, subject);
+    AppendSamples(details.Gamut->Envelope, subject);
     subject.lcms2Lab.resize(subject.lcms2Input.size() / (cmyk ? 4 : 3));
     std::printf("  %s: volume %.0f, sRGB %.1f %%, Adobe RGB (1998) %.1f %%, Display P3 %.1f %%, %zu surface samples\n",
-                subject.name.c_str(), analysis.gamut->Volume, 100 * analysis.gamut->Coverage[0].Volume,
-                100 * analysis.gamut->Coverage[1].Volume, 100 * analysis.gamut->Coverage[2].Volume,
+                subject.name.c_str(), details.Gamut->Volume, 100 * details.Gamut->Coverage[0].Volume,
+                100 * details.Gamut->Coverage[1].Volume, 100 * details.Gamut->Coverage[2].Volume,
                 subject.lcms2Lab.size());
     return subject;
 }
@@ -89,8 +61,8 @@ Subject Prepare(std::string name, std::vector<std::uint8_t> bytes, bool cmyk) {
 void TimeOurs(benchmark::State& state, std::vector<Subject>* subjects) {
     for (auto _ : state) {
         for (const Subject& subject : *subjects) {
-            Analysis analysis = AnalyseProfile(subject.bytes);
-            benchmark::DoNotOptimize(analysis);
+            TProfileDetails details = ReadProfileDetails(TIccReader(subject.bytes.data(), subject.bytes.size()));
+            benchmark::DoNotOptimize(details);
         }
     }
 }
