@@ -13,8 +13,8 @@ export CHROMADEX_WIN_BUILD="$WIN_BUILD"
 PACKAGES=(
     g++-mingw-w64-i686 mingw-w64-tools libz-mingw-w64-dev googletest
     cmake ninja-build wine wine32:i386 xvfb xauth x11-apps x11-utils imagemagick
-    clang libclang-rt-14-dev liblcms2-dev libbenchmark-dev zlib1g-dev
-    icc-profiles-free python3
+    clang libclang-rt-14-dev liblcms2-dev libbenchmark-dev zlib1g-dev nettle-dev
+    icc-profiles-free python3 argyll
 )
 
 step() {

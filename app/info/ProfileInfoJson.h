@@ -1,7 +1,8 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "app/info/Json.h"
 
 class TQvICC;
 
@@ -9,8 +10,7 @@ class TQvICC;
 // properties of a loaded profile, or the message of a file that failed.
 
 std::string ProfileInfoJson(const std::wstring& path, const TQvICC& profile);
+// The five properties and the details of the profile's bytes: header, tags,
+// colorimetry, gamut and checks.
+std::string ProfileDetailsJson(const std::wstring& path, const TQvICC& profile);
 std::string ProfileErrorJson(const std::wstring& path, const std::wstring& message);
-
-// A JSON string literal of UTF-16 text. Control characters (NUL included)
-// are escaped, never dropped; a lone surrogate is kept as its \u escape.
-std::string JsonString(std::wstring_view text);

@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "Lcms2ProfileTexts.h"
-#include "ProfileCorpus.h"
+#include "bench/common/ProfileCorpus.h"
 #include "bench/common/GoogleBenchmarkComparison.h"
 #include "icc/ProfileParser.h"
 

@@ -30,7 +30,7 @@ TEST(JsonString, EscapesWithoutLosingAnything) {
 TEST(ProfileInfoJson, WritesTheFivePropertiesAndTheirNulBytes) {
     const Bytes profile = ProfileBuilder()
                               .Tag("cprt", TextElement("(c) \"us\""))
-                              .Tag("desc", DescElement(std::string("two\0parts", 9)))
+                              .Tag("desc", DescElement("", std::u16string(u"two\0parts", 9), "enUS"))
                               .Build();
     TQvICC holder;
     holder.LoadFromBuffer(profile.data(), static_cast<std::int32_t>(profile.size()));
@@ -38,7 +38,7 @@ TEST(ProfileInfoJson, WritesTheFivePropertiesAndTheirNulBytes) {
     // A profile without its required tags: no colour system accepts it.
     const char* valid = "false";
     EXPECT_EQ(json, "{\"path\": \"C:\\\\p\\\\a.icc\", \"copyright\": \"(c) \\\"us\\\"\", "
-                    "\"description\": \"two\\u0000parts\", \"descriptionUnicode\": \"\", "
+                    "\"description\": \"two\\u0000parts\", \"descriptionUnicode\": \"two\\u0000parts\", "
                     "\"inputColorSpace\": \"RGB \", \"outputColorSpace\": \"XYZ \", \"rawLength\": " +
                         std::to_string(profile.size()) + ", \"valid\": " + valid + "}");
 }

@@ -66,7 +66,8 @@ Bytes ThousandEntries(std::uint32_t count) {
 const ParseCase Cases[] = {
     {"BareHeaderGivesNothing", [] { return Bytes(128, 'A'); }, {"", "", L"", "", ""}},
     {"NoTagsGivesColorSpaces", [] { return ProfileBuilder().Build(); }, {}},
-    {"SignatureStopsAtNul", [] { return ProfileBuilder().ColorSpaces("RGB", std::string(4, '\0')).Build(); },
+    {"SignatureStopsAtNul",
+     [] { return ProfileBuilder().ColorSpaces("RGB", std::string(4, '\0')).Build(); },
      {"", "", L"", "RGB", ""}},
     {"CountBytesShortOfFourStop", [] { return Truncated(ProfileBuilder().Build(), 130); }, {}},
     {"TagCountOver1000Stops", [] { return ThousandEntries(1001); }, {}},
@@ -81,8 +82,11 @@ const ParseCase Cases[] = {
      {"first"}},
     {"OffsetPastEndStopsTheWalk",
      [] {
-         Bytes profile =
-             ProfileBuilder().Tag("desc", DescElement("kept")).RawEntry("zzzz", 0, 0).Tag("cprt", TextElement("never read")).Build();
+         Bytes profile = ProfileBuilder()
+                             .Tag("desc", DescElement("kept"))
+                             .RawEntry("zzzz", 0, 0)
+                             .Tag("cprt", TextElement("never read"))
+                             .Build();
          const Bytes onePastEnd = Be32(static_cast<std::uint32_t>(profile.size() + 1));
          std::copy(onePastEnd.begin(), onePastEnd.end(), profile.begin() + 132 + 12 + 4);
          return profile;
@@ -128,9 +132,12 @@ const ParseCase Cases[] = {
      },
      {"kept"}},
     {"CopyrightWithoutNulEndsWithTheData",
-     [] { return ProfileBuilder().Tag("cprt", Concat({Ascii("text"), Be32(0), Ascii("tail")})).Build(); },
+     [] {
+         return ProfileBuilder().Tag("cprt", Concat({Ascii("text"), Be32(0), Ascii("tail")})).Build();
+     },
      {"tail"}},
-    {"VersionTwoDescription", [] { return ProfileBuilder().Tag("desc", DescElement("sRGB IEC61966-2.1")).Build(); },
+    {"VersionTwoDescription",
+     [] { return ProfileBuilder().Tag("desc", DescElement("sRGB IEC61966-2.1")).Build(); },
      {"", "sRGB IEC61966-2.1"}},
     {"VersionTwoDescriptionWithUnicode",
      [] { return ProfileBuilder().Tag("desc", DescElement("Odd length", u"Odd l\u00e9ngth", "enUS")).Build(); },
@@ -144,23 +151,52 @@ const ParseCase Cases[] = {
          return ProfileBuilder().Tag("desc", DescElement("earlier")).Tag("desc", noCount).Build();
      },
      {"", "earlier"}},
-    {"DescriptionElementOf1000BytesIsSkipped",
+    {"LongDescriptionWithItsUnicodeCopyIsRead",
      [] {
-         return ProfileBuilder()
-             .Tag("desc", DescElement("kept"))
-             .Tag("desc", DescElement("skipped"), 1000)
-             .Tag("zzzz", Bytes(1200, 0))
-             .Build();
+         const std::string ascii(350, 'd');
+         return ProfileBuilder().Tag("desc", DescElement(ascii, std::u16string(350, u'u'), "enUS")).Build();
+     },
+     {"", std::string(350, 'd'), std::wstring(350, L'u')}},
+    {"AsciiCountOf1000IsIgnored",
+     [] {
+         const std::string ascii(999, 'd');
+         return ProfileBuilder().Tag("desc", DescElement("kept")).Tag("desc", DescElement(ascii)).Build();
      },
      {"", "kept"}},
+    {"AsciiCountOfPaddingEndsAtTheFirstNul",
+     [] {
+         Bytes element =
+             Concat({Ascii("desc"), Be32(0), Be32(20), Ascii("Padded"), Bytes(14, 0), Be32(0), Be32(0), Bytes(70, 0)});
+         return ProfileBuilder().Tag("desc", element).Build();
+     },
+     {"", "Padded"}},
+    {"AsciiOfNulsFallsBackToUnicode",
+     [] { return ProfileBuilder().Tag("desc", DescElement(std::string(5, '\0'), u"Unicode only", "enUS")).Build(); },
+     {"", "Unicode only", L"Unicode only"}},
     {"AsciiCountPastTheEndKeepsWhatIsThere",
-     [] { return ProfileBuilder().Tag("desc", Concat({Ascii("desc"), Be32(0), Be32(900), Ascii("short")})).Build(); },
+     [] {
+         return ProfileBuilder().Tag("desc", Concat({Ascii("desc"), Be32(0), Be32(900), Ascii("short")})).Build();
+     },
      {"", "short"}},
-    {"DescriptionOfAnotherTypeIsIgnored",
-     [] { return ProfileBuilder().Tag("desc", DescElement("kept")).Tag("desc", TextElement("a text")).Build(); },
-     {"", "kept"}},
+    {"DescriptionOfTextTypeIsRead",
+     [] { return ProfileBuilder().Tag("desc", DescElement("earlier")).Tag("desc", TextElement("a text")).Build(); },
+     {"", "a text"}},
+    {"CopyrightOfDescriptionTypeIsRead",
+     [] { return ProfileBuilder().Tag("cprt", DescElement("Public domain")).Build(); },
+     {"Public domain"}},
+    {"CopyrightOfDescriptionTypeWithUnicodeOnly",
+     [] { return ProfileBuilder().Tag("cprt", DescElement("", u"Free", "enUS")).Build(); },
+     {"Free"}},
+    {"CopyrightOfDescriptionTypeWithoutTextKeepsEarlier",
+     [] {
+         Bytes noCount = Concat({Ascii("desc"), Be32(0), Be32(0), Be32(0), Be32(0), Bytes(72, 0)});
+         return ProfileBuilder().Tag("cprt", TextElement("earlier")).Tag("cprt", noCount).Build();
+     },
+     {"earlier"}},
     {"LocalizedDescriptionOneRecord",
-     [] { return ProfileBuilder().Tag("desc", MlucElement({{"enUS", u"Hello"}})).Build(); },
+     [] {
+         return ProfileBuilder().Tag("desc", MlucElement({{"enUS", u"Hello"}})).Build();
+     },
      {"", "Hello", L"Hello"}},
     {"LocalizedDescriptionPrefersUsEnglish",
      [] {
@@ -170,12 +206,32 @@ const ParseCase Cases[] = {
      },
      {"", "Display", L"Display"}},
     {"LocalizedDescriptionFallsBackToFirstRecord",
-     [] { return ProfileBuilder().Tag("desc", MlucElement({{"frFR", u"\u00c9cran"}, {"deDE", u"Anzeige"}})).Build(); },
-     {"", "\xc9" "cran", L"\u00c9cran"}},
+     [] {
+         return ProfileBuilder().Tag("desc", MlucElement({{"frFR", u"\u00c9cran"}, {"deDE", u"Anzeige"}})).Build();
+     },
+     {"",
+      "\xc9"
+      "cran",
+      L"\u00c9cran"}},
+    {"LocalizedDescriptionPrefersEnglishToTheFirstRecord",
+     [] {
+         return ProfileBuilder().Tag("desc", MlucElement({{"deDE", u"Anzeige"}, {"enGB", u"Display"}})).Build();
+     },
+     {"", "Display", L"Display"}},
+    {"LocalizedDescriptionPrefersUsEnglishToOtherEnglish",
+     [] {
+         return ProfileBuilder()
+             .Tag("desc", MlucElement({{"enGB", u"Colour"}, {"deDE", u"Farbe"}, {"enUS", u"Color"}}))
+             .Build();
+     },
+     {"", "Color", L"Color"}},
     {"LanguageCodeIsComparedExactly",
-     [] { return ProfileBuilder().Tag("desc", MlucElement({{"ENUS", u"Upper"}, {"enUS", u"Exact"}})).Build(); },
+     [] {
+         return ProfileBuilder().Tag("desc", MlucElement({{"ENUS", u"Upper"}, {"enUS", u"Exact"}})).Build();
+     },
      {"", "Exact", L"Exact"}},
-    {"LocalizedDescriptionOfThirtyLanguages", ManyLanguages,
+    {"LocalizedDescriptionOfThirtyLanguages",
+     ManyLanguages,
      {"", "Wide display, US English", L"Wide display, US English"}},
     {"LocalizedTextOf1000CharactersIsIgnored",
      [] {
@@ -186,12 +242,14 @@ const ParseCase Cases[] = {
      },
      {"", "kept"}},
     {"LocalizedCopyright",
-     [] { return ProfileBuilder().Tag("cprt", MlucElement({{"enUS", u"No copyright, use freely"}})).Build(); },
+     [] {
+         return ProfileBuilder().Tag("cprt", MlucElement({{"enUS", u"No copyright, use freely"}})).Build();
+     },
      {"No copyright, use freely"}},
     {"LocalizedStringPastTheEndIsCut",
      [] {
-         Bytes element = Concat({Ascii("mluc"), Be32(0), Be32(1), Be32(12), Ascii("enUS"), Be32(200), Be32(28),
-                                 Utf16Be(u"Cut")});
+         Bytes element =
+             Concat({Ascii("mluc"), Be32(0), Be32(1), Be32(12), Ascii("enUS"), Be32(200), Be32(28), Utf16Be(u"Cut")});
          return ProfileBuilder().Tag("desc", element).Build();
      },
      {"", "Cut", L"Cut"}},

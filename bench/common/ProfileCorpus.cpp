@@ -1,4 +1,4 @@
-#include "ProfileCorpus.h"
+#include "bench/common/ProfileCorpus.h"
 
 #include <algorithm>
 #include <cctype>
