@@ -7,7 +7,16 @@
 #include <cstdint>
 
 #include "app/info/ProfileDetailsJson.h"
+#include "icc/BuiltinProfiles.h"
 #include "icc/ProfileDetails.h"
+
+// The reference gamuts that coverage compares with are built once, on first
+// use; building them here keeps that one-off cost out of the first timed input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const auto srgb = BuiltinSRGBProfile();
+    ReadProfileDetails(TIccReader(srgb.data(), srgb.size()));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TJsonObject line;
