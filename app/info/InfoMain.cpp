@@ -2,7 +2,7 @@
 // named on the command line, one JSON object a line, for scripts.
 
 #include <cstdio>
-#include <new>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -56,11 +56,8 @@ int Run(const std::vector<std::wstring>& arguments) {
         try {
             profile.LoadFromFile(path);
             PrintLine(ProfileInfoJson(path, profile));
-        } catch (const EQvException& error) {
-            PrintLine(ProfileErrorJson(path, error.Message()));
-            exitCode = 1;
-        } catch (const std::bad_alloc&) {
-            PrintLine(ProfileErrorJson(path, L"Not enough memory to read the file."));
+        } catch (const std::exception&) {
+            PrintLine(ProfileErrorJson(path, ExceptionMessage(std::current_exception())));
             exitCode = 1;
         }
     }
