@@ -19,3 +19,7 @@ private:
     std::wstring fMessage;
     std::string fMessageUtf8;
 };
+
+// The message of an exception as the user sees it: the library's own
+// message, or what happened in words for the standard library's failures.
+std::wstring ExceptionMessage(const std::exception_ptr& error);

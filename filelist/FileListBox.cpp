@@ -1,7 +1,6 @@
 #include "filelist/FileListBox.h"
 
 #include <windows.h>
-#include <windowsx.h>
 
 #include <shlobj.h>
 
@@ -274,17 +273,27 @@ void TQvFileListBox::StopWatching() {
 void TQvFileListBox::FolderChanged(TWatchAction Action, const std::wstring& FileName) {
     const std::wstring name(BareFileName(FileName));
     const std::wstring selectedBefore = SelectedFilename();
-    const int indexBefore = ItemIndex();
     bool changed = false;
     switch (Action) {
         case TWatchAction::waAdded:
         case TWatchAction::waRenamedNew:
-            changed = FilenameToIndex(name) < 0 && AddChangedEntry(name);
+            if (FilenameToIndex(name) >= 0) break;
+            if (const std::optional<int> index = AddChangedEntry(name)) {
+                // The reported item keeps its identity, not its row: a click on
+                // whatever moves into its old row is a new selection.
+                if (fLastSelection >= *index) ++fLastSelection;
+                changed = true;
+            }
             break;
         case TWatchAction::waRemoved:
         case TWatchAction::waRenamedOld:
             if (const int index = FilenameToIndex(name); index >= 0) {
                 DeleteItem(index);
+                if (fLastSelection == index) {
+                    fLastSelection = -1;
+                } else if (fLastSelection > index) {
+                    --fLastSelection;
+                }
                 changed = true;
             }
             break;
@@ -293,26 +302,19 @@ void TQvFileListBox::FolderChanged(TWatchAction Action, const std::wstring& File
     }
     if (!changed) return;
     if (OnAutoRefresh) OnAutoRefresh(*this, Action, FileName);
-    // Deleting the selected file deselects it, which the host must hear of;
-    // an item that only moved stays the one reported, so clicking it again
-    // raises nothing.
-    if (SelectedFilename() != selectedBefore) {
-        DoSelectionChange();
-    } else if (fLastSelection == indexBefore) {
-        fLastSelection = ItemIndex();
-    }
+    // Deleting the selected file deselects it, which the host must hear of.
+    if (SelectedFilename() != selectedBefore) DoSelectionChange();
 }
 
-bool TQvFileListBox::AddChangedEntry(const std::wstring& name) {
+std::optional<int> TQvFileListBox::AddChangedEntry(const std::wstring& name) {
     // The new entry is listed only if a refill would list it: the same file
     // test, folder and hidden settings and OnImageAdd.
     TQvDirContent content(WithTrailingSeparator(fFolder) + name, true);
     std::wstring found;
-    if (!content.GetItem(found, true, fShowFolders, fShowHiddenFiles)) return false;
+    if (!content.GetItem(found, true, fShowFolders, fShowHiddenFiles)) return std::nullopt;
     const FileTest test(fFileTypes, fFileTypesMask, fExclusionMask, L"", SystemFileFormats());
-    if (!Admits(content, found, test, Count())) return false;
-    AddItem(found);
-    return true;
+    if (!Admits(content, found, test, Count())) return std::nullopt;
+    return AddItem(found);
 }
 
 void TQvFileListBox::CreateWnd() {
@@ -356,27 +358,28 @@ LRESULT TQvFileListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             // The shell must not send to a window that is gone.
             fAssociationChanges.Reset();
             break;
-        case WM_RBUTTONDOWN: {
-            const LRESULT result = TListBox::WndProc(message, wParam, lParam);
-            SelectForContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            return result;
-        }
-        case WM_RBUTTONUP: {
-            const LRESULT result = TListBox::WndProc(message, wParam, lParam);
-            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (fPopupMenu) {
-                fPopupMenu->SetPopupComponent(this);
-                ClientToScreen(WindowHandle(), &at);
-                fPopupMenu->Popup(at.x, at.y);
-            } else if (fPopupMenuUseSystem) {
-                PopupSystemMenu(at.x, at.y, CMF_EXPLORE);
-            }
-            return result;
-        }
         default:
             break;
     }
     return TListBox::WndProc(message, wParam, lParam);
+}
+
+void TQvFileListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TListBox::MouseDown(Button, Shift, X, Y);
+    if (Button == TMouseButton::mbRight) SelectForContextMenu({X, Y});
+}
+
+void TQvFileListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TListBox::MouseUp(Button, Shift, X, Y);
+    if (Button != TMouseButton::mbRight) return;
+    if (fPopupMenu) {
+        fPopupMenu->SetPopupComponent(this);
+        POINT at{X, Y};
+        ClientToScreen(WindowHandle(), &at);
+        fPopupMenu->Popup(at.x, at.y);
+    } else if (fPopupMenuUseSystem) {
+        PopupSystemMenu(X, Y, CMF_EXPLORE);
+    }
 }
 
 void TQvFileListBox::SetPopupMenu(TPopupMenu* value) {

@@ -119,6 +119,8 @@ public:
 
 protected:
     void Click() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void DrawItem(int Index, const RECT& Rect, UINT State, const TListBoxCanvas& Canvas) override;
     void CreateWnd() override;
     void FontChanged() override;
@@ -147,8 +149,9 @@ private:
     void StartWatching();
     void StopWatching();
     void FolderChanged(TWatchAction Action, const std::wstring& FileName);
-    // Lists an entry the watcher reported if a refill would list it.
-    bool AddChangedEntry(const std::wstring& name);
+    // Lists an entry the watcher reported if a refill would list it; its
+    // index, or nothing when it is not listed.
+    std::optional<int> AddChangedEntry(const std::wstring& name);
     // Invalidates the rows, when there is a window.
     void Repaint();
     // The size class that the settings and the scale ask for; -1 for none.

@@ -215,6 +215,10 @@ protected:
     // Drags the folder at `path` out of the tree until the drag ends.
     virtual void DragFolder(const std::wstring& path);
 
+    // Whether an item of `parent`'s folder is shown: the view types' rules,
+    // then OnAddFolder for file-system items.
+    bool ItemAllowed(TQvFolderNode& parent, PidlView item, SFGAOF attributes, int descriptionId, const CLSID* classId);
+
 private:
     friend class TQvFolderNode;
 
@@ -238,7 +242,6 @@ private:
     bool AddFolderItem(TQvFolderNode& parent, UniquePidl item);
     // The part of AddFolderItem that a found node and a new one share.
     void FinishFolderItem(TQvFolderNode& parent, TQvFolderNode& node, int descriptionId);
-    bool ItemAllowed(TQvFolderNode& parent, PidlView item, SFGAOF attributes, int descriptionId, const CLSID* classId);
     void SortChildren(TQvFolderNode& node, bool recursive);
     int CompareNodes(TQvFolderNode& a, TQvFolderNode& b);
     void PopulateZipFolder(TQvFolderNode& node);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "core/FileStream.h"
 #include "core/QvException.h"
@@ -25,7 +26,7 @@ std::int32_t ReadLengthPrefix(TStream& stream) {
         throw EQvException(L"The ICC profile in the stream is incomplete: its length is missing.");
     }
     return static_cast<std::int32_t>(std::uint32_t{prefix[0]} | (std::uint32_t{prefix[1]} << 8) |
-                                      (std::uint32_t{prefix[2]} << 16) | (std::uint32_t{prefix[3]} << 24));
+                                     (std::uint32_t{prefix[2]} << 16) | (std::uint32_t{prefix[3]} << 24));
 }
 
 std::uint64_t NextProfileSerial() {
@@ -75,7 +76,8 @@ void TQvICC::LoadFromStream(TStream& Stream, bool StandardICC) {
     }
 
     auto length = static_cast<std::int32_t>(std::min(claimed, std::max<std::int64_t>(available, 0)));
-    auto bytes = length > 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(length)) : nullptr;
+    auto bytes =
+        length > 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(length)) : nullptr;
     const std::int32_t read = length > 0 ? Stream.ReadFully(bytes.get(), length) : 0;
     if (read < length) {
         // The stream ended earlier than its size said: keep only real bytes.
@@ -91,7 +93,12 @@ void TQvICC::LoadFromStream(TStream& Stream, bool StandardICC) {
 
 void TQvICC::LoadFromFile(const std::wstring& FileName) {
     TFileStream file(FileName);
-    LoadFromStream(file, true);
+    try {
+        LoadFromStream(file, true);
+    } catch (const std::bad_alloc&) {
+        // The whole file is held in memory: a big one may find no room.
+        throw EQvException(L"Not enough memory to read the file.");
+    }
 }
 
 void TQvICC::SaveToStream(TStream& Stream, bool StandardICC) const {

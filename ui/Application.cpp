@@ -52,6 +52,7 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Dispatch(const MSG& message) {
+    if (TForm::DialogKey(message)) return;
     TranslateMessage(&message);
     DispatchMessageW(&message);
 }

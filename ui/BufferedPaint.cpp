@@ -2,22 +2,29 @@
 
 #include <algorithm>
 
-TBufferedPaint::TBufferedPaint(HWND window) : fWindow(window) {
-    const HDC target = BeginPaint(window, &fPaint);
-    GetClientRect(window, &fClient);
+TOffscreenCanvas::TOffscreenCanvas(HDC target, const RECT& client) : fTarget(target) {
     fCanvas.Reset(CreateCompatibleDC(target));
     // A bitmap of no size cannot be made; an empty client still gets a pixel.
-    fBitmap.Reset(CreateCompatibleBitmap(target, std::max(1L, fClient.right), std::max(1L, fClient.bottom)));
+    fBitmap.Reset(CreateCompatibleBitmap(target, std::max(1L, client.right), std::max(1L, client.bottom)));
     fSelectedBitmap.emplace(fCanvas.Get(), fBitmap.Get());
 }
 
+TOffscreenCanvas::~TOffscreenCanvas() { fSelectedBitmap.reset(); }
+
+void TOffscreenCanvas::CopyTo(const RECT& area) const {
+    BitBlt(fTarget, area.left, area.top, area.right - area.left, area.bottom - area.top, fCanvas.Get(), area.left,
+           area.top, SRCCOPY);
+}
+
+TBufferedPaint::TBufferedPaint(HWND window) : fWindow(window) {
+    const HDC target = BeginPaint(window, &fPaint);
+    GetClientRect(window, &fClient);
+    fCanvas.emplace(target, fClient);
+}
+
 TBufferedPaint::~TBufferedPaint() {
-    fSelectedBitmap.reset();
+    fCanvas.reset();
     EndPaint(fWindow, &fPaint);
 }
 
-void TBufferedPaint::Present() const {
-    const RECT& dirty = fPaint.rcPaint;
-    BitBlt(fPaint.hdc, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, fCanvas.Get(),
-           dirty.left, dirty.top, SRCCOPY);
-}
+void TBufferedPaint::Present() const { fCanvas->CopyTo(fPaint.rcPaint); }

@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include "core/QvException.h"
-#include "core/TextConvert.h"
-
 #include <utility>
 
 namespace {
@@ -15,18 +12,6 @@ TExceptionHandler& InstalledHandler() {
 }
 
 }  // namespace
-
-std::wstring ExceptionMessage(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const EQvException& qvError) {
-        return qvError.Message();
-    } catch (const std::exception& other) {
-        return Utf8ToUtf16(other.what());
-    } catch (...) {
-        return L"Unknown error";
-    }
-}
 
 TExceptionHandler SetExceptionHandler(TExceptionHandler handler) {
     return std::exchange(InstalledHandler(), std::move(handler));

@@ -4,14 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "core/QvException.h"
+
 // Where exceptions go that leave an event handler during message dispatch:
 // they must not unwind through the system's frames. The application object
 // installs its handler, which shows the message; tests install one that
 // records it.
 using TExceptionHandler = std::function<void(const std::exception_ptr& error)>;
-
-// The message of an exception as the user sees it.
-std::wstring ExceptionMessage(const std::exception_ptr& error);
 
 // Installs `handler` and returns the one it replaces.
 TExceptionHandler SetExceptionHandler(TExceptionHandler handler);

@@ -1,5 +1,8 @@
 #include "ui/Form.h"
 
+#include <algorithm>
+#include <utility>
+
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
     SetVisible(false);
     SetColor(clBtnFace);
@@ -92,8 +95,62 @@ void TForm::VisibleChanged() {
     UpdateShowing();
 }
 
+std::vector<TWinControl*> TForm::TabStops() const {
+    std::vector<TWinControl*> stops = TabOrderList();
+    std::erase_if(stops, [](TWinControl* control) {
+        return !control->TabStop() || !control->HandleAllocated() || !IsWindowVisible(control->Handle()) ||
+               !IsWindowEnabled(control->Handle());
+    });
+    return stops;
+}
+
+bool TForm::SelectNext(HWND from, bool forward) {
+    const std::vector<TWinControl*> stops = TabStops();
+    if (stops.empty()) return false;
+    // The tab stop that holds `from`: an in-place editor counts as its grid.
+    auto current = stops.end();
+    for (HWND window = from; window && window != WindowHandle() && current == stops.end(); window = GetParent(window)) {
+        current = std::find(stops.begin(), stops.end(), FromHandle(window));
+    }
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    std::ptrdiff_t index = forward ? 0 : count - 1;
+    if (current != stops.end()) index = ((current - stops.begin()) + (forward ? 1 : count - 1)) % count;
+    SetFocus(stops[static_cast<std::size_t>(index)]->Handle());
+    return true;
+}
+
+bool TForm::DialogKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || !message.hwnd) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    const LRESULT wants = SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message));
+    if (wants & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) return false;
+    auto* form = dynamic_cast<TForm*>(FromHandle(GetAncestor(message.hwnd, GA_ROOT)));
+    return form && form->SelectNext(message.hwnd, GetKeyState(VK_SHIFT) >= 0);
+}
+
+void TForm::RestoreFocus() {
+    const HWND kept = std::exchange(fFocusedWindow, nullptr);
+    if (kept && IsChild(WindowHandle(), kept) && IsWindowVisible(kept) && IsWindowEnabled(kept)) {
+        SetFocus(kept);
+    } else if (!SelectNext(nullptr, true)) {
+        SetFocus(WindowHandle());
+    }
+}
+
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_ACTIVATE:
+            // https://learn.microsoft.com/windows/win32/inputdev/wm-activate
+            // Deactivation comes before the focus leaves, so the focused
+            // control is still known; a modal box gives it back on closing.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus && IsChild(WindowHandle(), focus)) fFocusedWindow = focus;
+            } else if (!HIWORD(wParam)) {
+                RestoreFocus();
+                return 0;
+            }
+            break;
         case WM_DPICHANGED: {
             // https://learn.microsoft.com/windows/win32/hidpi/wm-dpichanged
             ScaleTo(LOWORD(wParam));

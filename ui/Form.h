@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/Scaling.h"
 #include "ui/WinControl.h"
@@ -33,6 +34,14 @@ public:
     // Shows the window; the first time, centred on its monitor's screen.
     void Show() { SetVisible(true); }
 
+    // Gives the focus to the control after (or before) the one that holds
+    // `from` among those that the user can tab to, wrapping around; false
+    // when there is none.
+    bool SelectNext(HWND from, bool forward);
+    // Tab and Shift+Tab pressed in a control of a form that does not take
+    // them itself move the focus on; true when `message` was used so.
+    static bool DialogKey(const MSG& message);
+
     void EndLoading() override;
     void ChangeScale(int newDpi, int oldDpi) override;
 
@@ -45,6 +54,11 @@ protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // On activation: the control that had the focus when the form was last
+    // deactivated, else the first one in tab order.
+    void RestoreFocus();
+    std::vector<TWinControl*> TabStops() const;
+
     void ScaleTo(int dpi);
     void CentreOnScreen();
     SIZE FrameSize() const;
@@ -52,4 +66,6 @@ private:
     int fPixelsPerInch = DesignDpi;
     bool fMainForm = false;
     bool fCentred = false;
+    // The window inside the form that had the focus at its last deactivation.
+    HWND fFocusedWindow = nullptr;
 };

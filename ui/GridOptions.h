@@ -5,8 +5,9 @@
 // What a grid draws and lets the user do: grid lines between fixed cells
 // (goFixedVertLine, goFixedHorzLine) and between the other cells
 // (goVertLine, goHorzLine), the focused cell drawn in the selection colours
-// (goDrawFocusSelected), in-place editing (goEditing), and scrolling that
-// follows the scroll thumb while it is dragged (goThumbTracking).
+// (goDrawFocusSelected), in-place editing (goEditing), scrolling that
+// follows the scroll thumb while it is dragged (goThumbTracking), and Tab
+// moving between cells (goTabs); without it Tab moves on to the next control.
 enum class TGridOption {
     goFixedVertLine,
     goFixedHorzLine,
@@ -15,6 +16,7 @@ enum class TGridOption {
     goDrawFocusSelected,
     goEditing,
     goThumbTracking,
+    goTabs,
 };
 
 // A set of grid options.

@@ -45,8 +45,10 @@ bool TInplaceEdit::IsGridKey(WORD key) {
 LRESULT TInplaceEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE:
-            // Keeps the keys that end the edit away from dialog navigation.
-            return DefaultHandler(message, wParam, lParam) | DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB;
+            // Keeps the keys that end the edit away from dialog navigation;
+            // Tab, unless the grid takes it, moves on to the next control.
+            return DefaultHandler(message, wParam, lParam) | DLGC_WANTARROWS |
+                   (fWantTabs ? DLGC_WANTALLKEYS | DLGC_WANTTAB : 0);
         case WM_KEYDOWN:
             if (IsGridKey(static_cast<WORD>(wParam)) && OnKey && OnKey(static_cast<WORD>(wParam))) return 0;
             break;

@@ -17,6 +17,9 @@ public:
     // Hides the box without telling anyone.
     void Close();
 
+    // Whether Tab and Shift+Tab go to OnKey rather than to the next control.
+    void SetWantTabs(bool value) { fWantTabs = value; }
+
     // Returns whether the key was taken.
     std::function<bool(WORD key)> OnKey;
     std::function<void()> OnExit;
@@ -27,4 +30,6 @@ protected:
 
 private:
     bool IsGridKey(WORD key);
+
+    bool fWantTabs = false;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include <windowsx.h>
+
 #include "core/QvException.h"
 
 namespace {
@@ -28,6 +30,19 @@ int CompareInLocale(LCID locale, const std::wstring& a, const std::wstring& b) {
     return CompareStringW(locale, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()), b.c_str(),
                           static_cast<int>(b.size())) -
            CSTR_EQUAL;
+}
+
+TMouseButton MouseButtonOf(UINT message) {
+    switch (message) {
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+            return TMouseButton::mbRight;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+            return TMouseButton::mbMiddle;
+        default:
+            return TMouseButton::mbLeft;
+    }
 }
 
 [[noreturn]] void RaiseIndexOutOfBounds(int index) {
@@ -314,10 +329,15 @@ int TListBox::SelCount() const {
 
 int TListBox::ItemAtPos(POINT point) const {
     if (!HandleAllocated()) return -1;
-    const LRESULT result = Send(LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
-    // The high word says that the point is outside every row.
-    if (HIWORD(result) != 0) return -1;
-    return LOWORD(result);
+    RECT client{};
+    GetClientRect(WindowHandle(), &client);
+    if (!PtInRect(&client, point)) return -1;
+    // Not LB_ITEMFROMPOINT, whose answer holds the index in 16 bits: every
+    // row has one height, so the row follows from the top item.
+    const auto height = static_cast<int>(Send(LB_GETITEMHEIGHT));
+    if (height <= 0) return -1;
+    const int index = static_cast<int>(Send(LB_GETTOPINDEX)) + point.y / height;
+    return index < Count() ? index : -1;
 }
 
 RECT TListBox::ItemRect(int index) const {
@@ -328,6 +348,14 @@ RECT TListBox::ItemRect(int index) const {
 
 void TListBox::Click() {
     if (OnClick) OnClick(*this);
+}
+
+void TListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseDown) OnMouseDown(*this, Button, Shift, X, Y);
+}
+
+void TListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseUp) OnMouseUp(*this, Button, Shift, X, Y);
 }
 
 void TListBox::DrawItem(int Index, const RECT& Rect, UINT /*State*/, const TListBoxCanvas& Canvas) {
@@ -366,6 +394,23 @@ LRESULT TListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case ReflectedMessage(WM_DRAWITEM):
             DrawReflected(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: {
+            const LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+            const TMouseButton button = MouseButtonOf(message);
+            const int x = GET_X_LPARAM(lParam);
+            const int y = GET_Y_LPARAM(lParam);
+            if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+                MouseDown(button, MouseShiftState(wParam), x, y);
+            } else {
+                MouseUp(button, MouseShiftState(wParam), x, y);
+            }
+            return result;
+        }
         default:
             break;
     }

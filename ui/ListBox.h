@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "ui/ShiftState.h"
 #include "ui/WinControl.h"
 
 // How the rows of a list box are drawn: by the system, or by DrawItem at a
 // fixed height.
 enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed };
+
+// A mouse button pressed or released over a control, at a client point.
+using TMouseEvent = std::function<void(TComponent& Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
 // What a row is drawn with: the device context, with the control's font and
 // the row's text colour already selected, and the brush of the row's
@@ -75,15 +79,22 @@ public:
     bool Selected(int index) const;
     void SetSelected(int index, bool value);
     int SelCount() const;
-    // The index of the item at a point of the client area, or -1 below the last row.
+    // The index of the item at a point of the client area, or -1 outside it
+    // and below the last row.
     int ItemAtPos(POINT point) const;
     RECT ItemRect(int index) const;
 
     TNotifyEvent OnClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
 
 protected:
     // A selection made by the user.
     virtual void Click();
+    // A mouse button pressed or released over the list, after the system's
+    // own handling of it; they raise OnMouseDown and OnMouseUp.
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     // Draws one row of an owner-drawn list; by default its text, unshortened,
     // 2 pixels from the left and centred vertically. State holds ODS_ flags.
     virtual void DrawItem(int Index, const RECT& Rect, UINT State, const TListBoxCanvas& Canvas);

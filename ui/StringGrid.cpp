@@ -108,6 +108,7 @@ void TStringGrid::SetColWidths(int index, int value) {
 
 void TStringGrid::SetOptions(TGridOptions value) {
     fOptions = value;
+    fEditor.SetWantTabs(fOptions.Contains(TGridOption::goTabs));
     if (!fOptions.Contains(TGridOption::goEditing)) CloseEditor(true);
     Invalidate();
 }
@@ -284,6 +285,7 @@ bool TStringGrid::GridKey(WORD key) {
         OpenEditor(Cells(fFocus.X, fFocus.Y));
         return true;
     }
+    if (key == VK_TAB && !fOptions.Contains(TGridOption::goTabs)) return false;
     const std::optional<TGridCoord> to =
         NavigateByKey(fFocus, key, KeyIsDown(VK_SHIFT), KeyIsDown(VK_CONTROL), Extent());
     if (!to) return false;
@@ -353,10 +355,17 @@ void TStringGrid::PaintCell(HDC dc, TGridCoord cell, int textHeight) const {
 LRESULT TStringGrid::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
-        case WM_ERASEBKGND:
-            // Every pixel is painted from the off-screen bitmap.
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | (fOptions.Contains(TGridOption::goTabs) ? DLGC_WANTTAB : 0);
+        case WM_ERASEBKGND: {
+            // The whole grid, not a blank: a window just shown is erased at
+            // once but painted only when its thread's queue is empty, and
+            // meanwhile shows whatever its surface held (black under Wine).
+            const RECT client = ClientRect();
+            const TOffscreenCanvas canvas(reinterpret_cast<HDC>(wParam), client);
+            Paint(canvas.Canvas(), client);
+            canvas.CopyTo(client);
             return 1;
+        }
         case WM_PAINT: {
             const TBufferedPaint paint(WindowHandle());
             Paint(paint.Canvas(), paint.Client());

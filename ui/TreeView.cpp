@@ -303,6 +303,15 @@ LRESULT TCustomTreeView::Notify(NMHDR& header) {
             Edit(reinterpret_cast<const NMTVDISPINFOW&>(header).item);
             return FALSE;
         }
+        case NM_RCLICK: {
+            // https://learn.microsoft.com/windows/win32/controls/nm-rclick-tree-view
+            // Wine's control never follows it with WM_CONTEXTMENU, as
+            // Windows' does for a zero answer: the menu opens here, and a
+            // nonzero answer keeps Windows from asking for a second one.
+            POINT at = fRightClickPoint;
+            ClientToScreen(WindowHandle(), &at);
+            return ContextPopup(at) ? TRUE : FALSE;
+        }
         case TVN_DELETEITEMW: {
             // The node is still alive: only this tree frees nodes, after the
             // control has let go of their items.
@@ -322,6 +331,7 @@ LRESULT TCustomTreeView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONDOWN:
             // Selected before the control's own handling, which waits for the
             // button's release and then asks for the context menu.
+            fRightClickPoint = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             if (fRightClickSelect) {
                 if (TTreeNode* node = GetNodeAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) SetSelected(node);
             }
@@ -353,6 +363,9 @@ LRESULT TCustomTreeView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (message == WM_SYSKEYDOWN && (lParam & (1 << 29))) shift |= ssAlt;
             KeyDown(key, shift);
             if (key == 0) return 0;
+            // Shift+F10 asks for the context menu as the menu key does; Wine's
+            // default handling makes nothing of it.
+            if (key == VK_F10 && shift == ssShift && ContextPopup({-1, -1})) return 0;
             wParam = key;
             break;
         }

@@ -335,6 +335,9 @@ private:
     TTreeNode* fAllowed = nullptr;
     // The selection while there is no window.
     TTreeNode* fSavedSelection = nullptr;
+    // Where the right button last went down, in client coordinates: the
+    // control's right-click notification carries no point.
+    POINT fRightClickPoint{};
     bool fIndentSet = false;
     bool fShowButtons = true;
     bool fShowLines = true;

@@ -177,6 +177,24 @@ LRESULT CALLBACK TWinControl::StandardWndProc(HWND window, UINT message, WPARAM 
     }
 }
 
+TWinControl* TWinControl::FromHandle(HWND window) {
+    // Other windows may keep anything in their user data: only ours are read.
+    if (!window || GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&StandardWndProc)) {
+        return nullptr;
+    }
+    return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+std::vector<TWinControl*> TWinControl::TabOrderList() const {
+    std::vector<TWinControl*> list;
+    for (TWinControl* child : fTabList) {
+        list.push_back(child);
+        const std::vector<TWinControl*> inner = child->TabOrderList();
+        list.insert(list.end(), inner.begin(), inner.end());
+    }
+    return list;
+}
+
 LRESULT TWinControl::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) {
     if (fDefWndProc) return CallWindowProcW(fDefWndProc, fWindow.Get(), message, wParam, lParam);
     return DefWindowProcW(fWindow.Get(), message, wParam, lParam);

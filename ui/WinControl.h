@@ -77,6 +77,13 @@ public:
 
     void ChangeScale(int newDpi, int oldDpi) override;
 
+    // The control linked to `window` when it is a window of this program's
+    // controls; null for any other window.
+    static TWinControl* FromHandle(HWND window);
+    // The windowed controls inside this one in tab order, each followed by
+    // those inside it.
+    std::vector<TWinControl*> TabOrderList() const;
+
     // Calls the control's message handling directly, as if sent.
     LRESULT Perform(UINT message, WPARAM wParam, LPARAM lParam) { return WndProc(message, wParam, lParam); }
 

@@ -1,6 +1,6 @@
 #include "app/info/ProfileInfoCommand.h"
 
-#include <new>
+#include <exception>
 
 #include "app/info/ProfileArguments.h"
 #include "app/info/ProfileInfoJson.h"
@@ -127,11 +127,8 @@ int RunProfileInfo(const std::vector<std::wstring>& arguments, std::ostream& out
         try {
             profile.LoadFromFile(file.Path);
             if (PrintProfile(file.Path, profile, mode, out)) exitCode = 1;
-        } catch (const EQvException& error) {
-            PrintFailure(file.Path, error.Message(), mode, out);
-            exitCode = 1;
-        } catch (const std::bad_alloc&) {
-            PrintFailure(file.Path, L"Not enough memory to read the file.", mode, out);
+        } catch (const std::exception&) {
+            PrintFailure(file.Path, ExceptionMessage(std::current_exception()), mode, out);
             exitCode = 1;
         }
     }

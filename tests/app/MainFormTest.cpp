@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/QvException.h"
 #include "filelist/FileListBox.h"
 #include "foldertree/FolderTree.h"
 #include "icc/BuiltinProfileBytes.h"
@@ -266,6 +268,112 @@ TEST_F(MainWindow, AFolderDeletedAfterTheTreeListedItShowsOneBoxAndTheTreeGoesOn
     OpenFolder(other.Path());
     EXPECT_EQ(ListedNames(), (std::vector<std::wstring>{L"z.icc"}));
     EXPECT_EQ(fBoxes.size(), 1u);
+}
+
+// A file whose name ends in a blank, which only a path that the system
+// takes as it is can make.
+void MakeFileNamedAsGiven(const std::wstring& path, const std::string& bytes) {
+    const UniqueFileHandle file(CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+TEST_F(MainWindow, OnlyAnExtensionOfDotIccInAnyLetterCaseIsLoaded) {
+    struct Case {
+        std::wstring name;
+        bool loaded;
+    };
+    // The rule upper-cases ASCII letters only: a dotless i would become an I
+    // under a rule that knew more letters.
+    const std::vector<Case> cases = {
+        {L"no extension", false}, {L"c.iccx", false},     {L"d.icc.bak", false}, {L"e.icc ", false},
+        {L"f.\u0131cc", false},   {L"g.ic\u0441", false}, {L"a.ICC", true},      {L"b.Icc", true},
+    };
+    for (const Case& c : cases) MakeFileNamedAsGiven(fFolder.PathOf(c.name), BuiltinSrgbBytes());
+    OpenFolder(fFolder.Path());
+    List().SetFileTypesMask(L"*");
+    ASSERT_EQ(List().Count(), static_cast<int>(cases.size()));
+
+    // Nothing selected: the grid is refreshed and no holder is made.
+    List().SetSelectedFilename(L"not listed");
+    ExpectLabelsAndBlankValues();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        const int index = List().FilenameToIndex(c.name);
+        ASSERT_GE(index, 0);
+        ClickRow(index);
+        ASSERT_EQ(List().SelectedFilename(), fFolder.PathOf(c.name));
+        if (c.loaded) {
+            EXPECT_EQ(Values(), SrgbValues());
+        } else {
+            ExpectLabelsAndBlankValues();
+            EXPECT_FALSE(fForm->QuiveraIO1->Params().InputICCProfile_Assigned());
+        }
+    }
+    EXPECT_TRUE(fBoxes.empty());
+    // Removed the way they were made: the name with the blank is no path otherwise.
+    for (const Case& c : cases) EXPECT_TRUE(DeleteFileW((L"\\\\?\\" + fFolder.PathOf(c.name)).c_str()));
+}
+
+// Posts a key as the keyboard gives it, with Shift held or not, and lets
+// the application's message loop take it.
+void PressKeyInLoop(WORD key, bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, key, 1 | (LPARAM{3} << 30));
+    Application().ProcessMessages();
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+// Closes the first dialog box shown while it runs, from a thread timer that
+// the box's modal loop dispatches.
+void CALLBACK CloseShownBox(HWND, UINT, UINT_PTR, DWORD) {
+    const HWND box = FindWindowW(L"#32770", nullptr);
+    if (box && IsWindowVisible(box)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(MainWindow, TheKeyboardReachesTreeListAndGridAndTheFocusOutlivesAnErrorBox) {
+    const HWND tree = fForm->QvFolderTree1->Handle();
+    const HWND list = List().Handle();
+    const HWND grid = Grid().Handle();
+    // The first control in tab order has the focus from the start.
+    EXPECT_EQ(GetFocus(), tree);
+
+    const struct {
+        bool shift;
+        HWND then;
+    } steps[] = {{false, list}, {false, grid}, {false, tree}, {true, grid}, {true, list}, {true, tree}};
+    for (const auto& step : steps) {
+        PressKeyInLoop(VK_TAB, step.shift);
+        EXPECT_EQ(GetFocus(), step.then);
+    }
+
+    // Tab leaves the grid's editor too, keeping what was typed.
+    SetFocus(grid);
+    Grid().SetCol(1);
+    Grid().SetRow(40);
+    PostMessageW(grid, WM_CHAR, L'x', 1);
+    Application().ProcessMessages();
+    ASSERT_TRUE(Grid().EditorMode());
+    PressKeyInLoop(VK_TAB, false);
+    EXPECT_EQ(GetFocus(), tree);
+    EXPECT_EQ(Grid().Cells(1, 40), L"x");
+
+    // A real modal error box takes the focus; closing it gives it back.
+    SetFocus(list);
+    const TApplication::MessageBoxHook recording = Application().SetMessageBoxHook({});
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseShownBox);
+    Application().ShowException(std::make_exception_ptr(EQvException(L"Something went wrong")));
+    KillTimer(nullptr, timer);
+    Application().SetMessageBoxHook(recording);
+    Application().ProcessMessages();
+    EXPECT_EQ(GetFocus(), list);
 }
 
 }  // namespace

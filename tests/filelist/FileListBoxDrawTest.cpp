@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
@@ -429,6 +430,156 @@ TEST(FileListBoxDraw, ARightClickSelectsTheItemAloneWithoutAnEvent) {
     EXPECT_EQ(f.selectionChanges, 0);
     ClickListRow(f.list, 1);
     EXPECT_EQ(f.selectionChanges, 1);
+}
+
+TEST(FileListBoxDraw, MouseButtonsRaiseOnMouseDownAndOnMouseUpBeforeTheListsOwnWork) {
+    DrawForm f({L"a.txt", L"b.txt"});
+    f.list.SetPopupMenuUseSystem(true);
+    struct Event {
+        bool down;
+        TMouseButton button;
+        TShiftState shift;
+        POINT at;
+        int itemIndex;
+        std::size_t menus;
+    };
+    std::vector<Event> events;
+    const auto record = [&](bool down) {
+        return [&, down](TComponent& sender, TMouseButton button, TShiftState shift, int x, int y) {
+            EXPECT_EQ(&sender, &f.list);
+            events.push_back({down,
+                              button,
+                              shift & (ssShift | ssLeft | ssRight),
+                              {x, y},
+                              f.list.ItemIndex(),
+                              f.list.menuCalls.size()});
+        };
+    };
+    f.list.OnMouseDown = record(true);
+    f.list.OnMouseUp = record(false);
+
+    const RECT row = f.Row(1);
+    const POINT at{30, (row.top + row.bottom) / 2};
+    SendMessageW(f.list.Handle(), WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, MAKELPARAM(at.x, at.y));
+    SendMessageW(f.list.Handle(), WM_RBUTTONUP, MK_SHIFT, MAKELPARAM(at.x, at.y));
+    ASSERT_EQ(events.size(), 2u);
+    // Raised before the right button's selection and before its menu.
+    EXPECT_TRUE(events[0].down);
+    EXPECT_EQ(events[0].button, TMouseButton::mbRight);
+    EXPECT_EQ(events[0].shift, ssRight | ssShift);
+    EXPECT_EQ(events[0].at.x, at.x);
+    EXPECT_EQ(events[0].at.y, at.y);
+    EXPECT_EQ(events[0].itemIndex, -1);
+    EXPECT_FALSE(events[1].down);
+    EXPECT_EQ(events[1].button, TMouseButton::mbRight);
+    EXPECT_EQ(events[1].shift, ssShift);
+    EXPECT_EQ(events[1].itemIndex, 1);
+    EXPECT_EQ(events[1].menus, 0u);
+    EXPECT_EQ(f.list.menuCalls.size(), 1u);
+
+    events.clear();
+    ClickListRow(f.list, 0);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(events[0].down);
+    EXPECT_EQ(events[0].button, TMouseButton::mbLeft);
+    EXPECT_EQ(events[0].shift, ssLeft);
+    EXPECT_FALSE(events[1].down);
+    EXPECT_EQ(events[1].button, TMouseButton::mbLeft);
+    EXPECT_EQ(f.list.menuCalls.size(), 1u);
+}
+
+// The folder's path on the Linux side, when the program runs under Wine.
+std::optional<std::string> UnixPathOf(const std::wstring& path) {
+    using UnixFileName = char*(CDECL*)(LPCWSTR);
+    const auto unixFileName = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixFileName) return std::nullopt;
+    char* name = unixFileName(path.c_str());
+    if (!name) return std::nullopt;
+    std::string result = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+// Runs `script` with sh in the folder whose Linux path is `unixFolder`, and
+// waits for its end. Wine runs a program that is not a Windows one directly
+// but gives no handle to wait on: the script leaves a mark beside the folder.
+void RunInFolderOnLinuxSide(const std::wstring& folder, const std::string& unixFolder, const std::string& script) {
+    std::string command = "sh -c \"cd '" + unixFolder + "' && " + script + " && touch '" + unixFolder + ".done'\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA("Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    if (process.hThread) CloseHandle(process.hThread);
+    if (process.hProcess) CloseHandle(process.hProcess);
+    const std::wstring mark = folder + L".done";
+    ASSERT_TRUE(PumpMessagesUntil([&] { return GetFileAttributesW(mark.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000));
+    DeleteFileW(mark.c_str());
+}
+
+// Empty files named f00000.icc to f<count - 1>.icc in a folder, for one
+// scope. Under Wine they are made and removed on the Linux side: Wine looks
+// for a new name in every letter case before it makes a file, so that tens
+// of thousands of them take minutes.
+class NumberedFiles {
+public:
+    NumberedFiles(const ShellTempFolder& folder, int count) : fFolder(folder.Path()), fUnixFolder(UnixPathOf(fFolder)) {
+        if (fUnixFolder) {
+            RunInFolderOnLinuxSide(fFolder, *fUnixFolder,
+                                   "seq -f f%05g.icc 0 " + std::to_string(count - 1) + " | xargs touch");
+            return;
+        }
+        for (int index = 0; index < count; ++index) {
+            wchar_t name[16];
+            swprintf(name, 16, L"f%05d.icc", index);
+            const UniqueFileHandle file(CreateFileW(folder.PathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+            EXPECT_TRUE(file) << "cannot make " << index;
+        }
+    }
+    ~NumberedFiles() {
+        if (fUnixFolder) RunInFolderOnLinuxSide(fFolder, *fUnixFolder, "find . -name 'f*.icc' -delete");
+    }
+    NumberedFiles(const NumberedFiles&) = delete;
+    NumberedFiles& operator=(const NumberedFiles&) = delete;
+
+private:
+    // The folder's path on the Linux side, when the program runs under Wine.
+    static std::optional<std::string> UnixPathOf(const std::wstring& path) {
+        using UnixFileName = char*(CDECL*)(LPCWSTR);
+        const auto unixFileName = reinterpret_cast<UnixFileName>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+        if (!unixFileName) return std::nullopt;
+        char* name = unixFileName(path.c_str());
+        if (!name) return std::nullopt;
+        std::string result = name;
+        HeapFree(GetProcessHeap(), 0, name);
+        return result;
+    }
+
+    std::wstring fFolder;
+    std::optional<std::string> fUnixFolder;
+};
+
+TEST(FileListBoxDraw, ARightClickPastRow65535TakesTheFileUnderTheMouse) {
+    constexpr int count = 70000;
+    DrawForm f;
+    const NumberedFiles files(f.folder, count);
+    f.list.SetPopupMenuUseSystem(true);
+    f.list.Update();
+    ASSERT_EQ(f.list.Count(), count);
+    SendMessageW(f.list.Handle(), LB_SETTOPINDEX, count - 1, 0);
+
+    RightClick(f.list, count - 1);
+    ASSERT_EQ(f.list.menuCalls.size(), 1u);
+    EXPECT_EQ(f.list.menuCalls[0].paths, (std::vector<std::wstring>{f.folder.PathOf(L"f69999.icc")}));
+    EXPECT_EQ(f.list.SelectedFilename(), f.folder.PathOf(L"f69999.icc"));
+
+    // Below the last row, and outside the rows' width, there is no file.
+    EXPECT_EQ(f.list.ItemAtPos({30, f.Row(count - 1).bottom + 2}), -1);
+    EXPECT_EQ(f.list.ItemAtPos({-5, f.Row(count - 1).top + 2}), -1);
+    EXPECT_EQ(f.list.ItemAtPos({30, f.Row(count - 1).top + 2}), count - 1);
 }
 
 TEST(FileListBoxDraw, ReleasingTheRightButtonShowsTheShellMenuOfTheSelectedFiles) {

@@ -59,6 +59,14 @@ struct ListForm {
     }
 };
 
+// A right click in row `index`: it selects the row without reporting it.
+void RightClickRow(TQvFileListBox& list, int index) {
+    const RECT row = list.ItemRect(index);
+    const LPARAM at = MAKELPARAM(10, (row.top + row.bottom) / 2);
+    SendMessageW(list.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+    SendMessageW(list.Handle(), WM_RBUTTONUP, 0, at);
+}
+
 // Sets the process's current directory for one scope.
 class CurrentDirectoryScope {
 public:
@@ -321,6 +329,41 @@ TEST(FileListBox, AutoRefreshFollowsTheFolder) {
     profiles.folder.MakeFile(L"late.icc", "profile");
     PumpMessagesUntil([] { return false; }, 300);
     EXPECT_EQ(f.list.Count(), 2);
+}
+
+TEST(FileListBox, AnUnreportedSelectionThatARefreshMovesIsReportedAtTheNextClick) {
+    ShellTempFolder folder;
+    for (const wchar_t* name : {L"b.icc", L"c.icc", L"d.icc"}) folder.MakeFile(name, "profile");
+    ListForm f;
+    f.form.HandleNeeded();
+    f.list.SetFolder(folder.Path());
+    f.list.SetAutoRefresh(true);
+    f.ClickRow(2);
+    ASSERT_EQ(f.list.SelectedFilename(), folder.PathOf(L"d.icc"));
+    const int changes = f.selectionChanges;
+    // A right-click selects c without reporting it.
+    RightClickRow(f.list, 1);
+    ASSERT_EQ(f.list.SelectedFilename(), folder.PathOf(L"c.icc"));
+    ASSERT_EQ(f.selectionChanges, changes);
+
+    // c moves into the row where d was reported.
+    folder.MakeFile(L"a0.icc", "profile");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return f.list.Count() == 4; }));
+    ASSERT_EQ(f.list.ItemIndex(), 2);
+    f.ClickRow(2);
+    EXPECT_EQ(f.selectionChanges, changes + 1);
+    EXPECT_EQ(f.list.SelectedFilename(), folder.PathOf(L"c.icc"));
+
+    // The same when a deletion moves d into the reported row.
+    RightClickRow(f.list, 3);
+    ASSERT_EQ(f.list.SelectedFilename(), folder.PathOf(L"d.icc"));
+    DeleteFileW(folder.PathOf(L"a0.icc").c_str());
+    ASSERT_TRUE(PumpMessagesUntil([&] { return f.list.Count() == 3; }));
+    ASSERT_EQ(f.list.ItemIndex(), 2);
+    f.ClickRow(2);
+    EXPECT_EQ(f.selectionChanges, changes + 2);
+    EXPECT_EQ(f.list.SelectedFilename(), folder.PathOf(L"d.icc"));
+    f.list.SetAutoRefresh(false);
 }
 
 TEST(FileListBox, RowsMakeRoomForTheFontTheIconsAndTheSpacing) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "foldertree/ChildMatchIndex.h"
 #include "foldertree/FolderTree.h"
 #include "foldertree/FolderTreeFixture.h"
+#include "shell/FakeShellFolder.h"
+#include "shell/PidlBytes.h"
+#include "shell/PidlCopy.h"
 
 namespace {
 
@@ -169,6 +174,151 @@ TEST_F(FolderTreeEnumerationTest, ADamagedArchiveShowsNoFolders) {
     EXPECT_FALSE(f.tree.RootNode()->HasChildren());
     f.tree.UpdateTree();
     EXPECT_EQ(f.tree.RootNode()->Count(), 0);
+}
+
+// A tree whose filter a test can ask directly.
+class FilterTree : public TQvFolderTree {
+public:
+    using TQvFolderTree::ItemAllowed;
+    using TQvFolderTree::TQvFolderTree;
+};
+
+TEST_F(FolderTreeEnumerationTest, TheViewTypesDecideWhichItemsAreShown) {
+    // The items' parsing names come from a scripted folder, which stands in
+    // for the desktop at the root and for a folder below it.
+    FakeShellFolder folder;
+    std::wstring parsingName;
+    folder.OnGetDisplayNameOf = [&](SHGDNF, STRRET* name) -> HRESULT {
+        const std::size_t bytes = (parsingName.size() + 1) * sizeof(wchar_t);
+        name->uType = STRRET_WSTR;
+        name->pOleStr = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+        if (!name->pOleStr) return E_OUTOFMEMORY;
+        std::memcpy(name->pOleStr, parsingName.c_str(), bytes);
+        return S_OK;
+    };
+    TForm form(nullptr);
+    auto& tree = TComponent::MakeOwned<FilterTree>(form);
+    tree.SetParent(&form);
+    tree.SetRootPIDL(qvpdDesktop);
+    form.HandleNeeded();
+    Settle();
+    TQvFolderNode& root = *tree.RootNode();
+    root.SetNodeInfo(ComPtr<IShellFolder>::CopyFrom(&folder), PidlClone(tree.Allocator(), root.RelativeIDL()), false);
+    ASSERT_EQ(root.ShellFolder().Get(), &folder);
+    // The root itself, or a node below it in the same folder, made anew
+    // after each change of the view types, whose refresh takes it away.
+    const auto parentAt = [&](bool atRoot) -> TQvFolderNode& {
+        if (atRoot) return root;
+        auto& below = static_cast<TQvFolderNode&>(tree.Items().AddChild(&root, L"below"));
+        below.SetNodeInfo(ComPtr<IShellFolder>::CopyFrom(&folder), PidlClone(tree.Allocator(), root.RelativeIDL()),
+                          false);
+        return below;
+    };
+    PidlBytes itemBytes = ListBytes({ItemBytes({'x'})});
+    std::vector<std::wstring> added;
+    tree.OnAddFolder = [&](TComponent&, const std::wstring& path, TQvAttributes, int, bool& allow) {
+        added.push_back(path);
+        allow = path.find(L"vetoed") == std::wstring::npos;
+    };
+
+    constexpr SFGAOF FileSystemFolder = SFGAO_FILESYSTEM | SFGAO_FOLDER;
+    constexpr CLSID Cloud = {0x018D5C66, 0x4533, 0x4307, {0x9B, 0x53, 0x22, 0x4D, 0xE2, 0xED, 0x1F, 0xE6}};
+    constexpr CLSID ControlPanel = {0x21EC2020, 0x3AEA, 0x1069, {0xA2, 0xDD, 0x08, 0x00, 0x2B, 0x30, 0x30, 0x9D}};
+    const std::wstring existing = fixture.Path(L"Alpha");
+    const std::wstring missing = fixture.Path(L"Gone");
+    const TQvViewTypes none{};
+    struct Case {
+        const char* name;
+        bool atRoot;
+        SFGAOF attributes;
+        int id;
+        std::optional<CLSID> classId;
+        std::wstring path;
+        TQvViewTypes without;
+        TQvViewTypes with;
+    };
+    const TQvViewTypes everything{qvvtVirtualFolders,       qvvtHiddenFolders,  qvvtKnownNetworkDrives,
+                                  qvvtUnknownNetworkDrives, qvvtDesktopFolders, qvvtZipFiles,
+                                  qvvtCloudFolders,         qvvtDevices,        qvvtOtherSystemFolders};
+    const std::vector<Case> cases = {
+        {"a virtual folder",
+         false,
+         SFGAO_FOLDER,
+         -1,
+         {},
+         L"::{645FF040-5081-101B-9F08-00AA002F954E}",
+         none,
+         {qvvtVirtualFolders}},
+        {"a file-system ancestor is no virtual folder", false, SFGAO_FILESYSANCESTOR, -1, {}, L"::{x}", none, none},
+        {"a portable device", false, SFGAO_FOLDER, -1, {}, L"\\\\?\\usb#vid_0001#pid_0002", none, {qvvtDevices}},
+        {"a known network drive",
+         false,
+         FileSystemFolder,
+         9,
+         CLSID_NULL,
+         existing,
+         {qvvtUnknownNetworkDrives},
+         {qvvtKnownNetworkDrives}},
+        {"an unknown network drive",
+         false,
+         FileSystemFolder,
+         9,
+         CLSID_NULL,
+         missing,
+         {qvvtKnownNetworkDrives},
+         {qvvtUnknownNetworkDrives}},
+        {"the cloud folder",
+         false,
+         SFGAO_FOLDER | SFGAO_FILESYSANCESTOR,
+         3,
+         Cloud,
+         L"::{cloud}",
+         none,
+         {qvvtCloudFolders}},
+        {"another system folder",
+         false,
+         SFGAO_FOLDER | SFGAO_FILESYSANCESTOR,
+         3,
+         ControlPanel,
+         L"::{panel}",
+         none,
+         {qvvtOtherSystemFolders}},
+        {"a plain folder on the desktop",
+         true,
+         FileSystemFolder,
+         3,
+         CLSID_NULL,
+         existing,
+         none,
+         {qvvtOtherSystemFolders}},
+        {"a plain folder below it", false, FileSystemFolder, 3, CLSID_NULL, existing, none, none},
+        {"a zip archive", false, FileSystemFolder, 3, CLSID_NULL, fixture.Path(L"archive.ZIP"), none, {qvvtZipFiles}},
+        {"a folder named like an archive", false, FileSystemFolder, 3, CLSID_NULL, fixture.Path(L"backup.zip.old"),
+         none, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parsingName = c.path;
+        const CLSID* classId = c.classId ? &*c.classId : nullptr;
+        // Shown with the member that lets it be, refused without it.
+        for (const bool withMember : {false, true}) {
+            tree.SetViewTypes(withMember ? c.with : c.without);
+            const bool shown = c.with == none || withMember;
+            EXPECT_EQ(tree.ItemAllowed(parentAt(c.atRoot), AsList(itemBytes), c.attributes, c.id, classId), shown)
+                << (withMember ? "with its member" : "without its member");
+        }
+        tree.SetViewTypes(everything);
+        EXPECT_TRUE(tree.ItemAllowed(parentAt(c.atRoot), AsList(itemBytes), c.attributes, c.id, classId));
+    }
+
+    // OnAddFolder is asked about file-system items only, after the rules.
+    added.clear();
+    TQvFolderNode& below = parentAt(false);
+    parsingName = fixture.Path(L"vetoed");
+    EXPECT_FALSE(tree.ItemAllowed(below, AsList(itemBytes), FileSystemFolder, 3, nullptr));
+    parsingName = L"::{vetoed}";
+    EXPECT_TRUE(tree.ItemAllowed(below, AsList(itemBytes), SFGAO_FOLDER, -1, nullptr));
+    EXPECT_EQ(added, std::vector<std::wstring>{fixture.Path(L"vetoed")});
 }
 
 }  // namespace

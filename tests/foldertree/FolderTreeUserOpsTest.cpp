@@ -245,13 +245,11 @@ TEST_F(FolderTreeUserOpsTest, ShortcutsActOnlyWhenEnabled) {
         PressKey(f.tree, VK_F5);
         EXPECT_EQ(TreeForm::ChildNamed(*f.tree.RootNode(), L"Fresh") != nullptr, enabled);
 
-        // Without shortcuts the system may turn Shift+F10 into a context
-        // menu of its own; with them the key is the tree's, one menu only.
+        // Shift+F10 asks for the context menu; with shortcuts the key is the
+        // tree's. Either way one menu only.
         PressKey(f.tree, VK_F10, ssShift);
-        if (enabled) {
-            ASSERT_EQ(f.tree.menuCalls.size(), 1u);
-            EXPECT_EQ(f.tree.menuCalls[0].paths, std::vector<std::wstring>{folders.Path(L"Beta")});
-        }
+        ASSERT_EQ(f.tree.menuCalls.size(), 1u);
+        EXPECT_EQ(f.tree.menuCalls[0].paths, std::vector<std::wstring>{folders.Path(L"Beta")});
 
         PressKey(f.tree, VK_DELETE, ssShift);
         EXPECT_TRUE(fs::exists(folders.Path(L"Beta"))) << "Shift+Del is not the Del shortcut";
@@ -266,9 +264,12 @@ TEST_F(FolderTreeUserOpsTest, AReadOnlyTreeOnlyRefreshesFromTheKeyboard) {
     f.tree.SetReadOnly(true);
     f.tree.SetFolder(fixture.Path(L"Beta"));
     PressKey(f.tree, VK_DELETE);
-    PressKey(f.tree, VK_F10, ssShift);
     EXPECT_TRUE(fs::exists(fixture.Path(L"Beta")));
-    EXPECT_TRUE(f.tree.menuCalls.empty());
+    // Not a shortcut of a read-only tree, Shift+F10 asks for the context
+    // menu, as the menu key does.
+    PressKey(f.tree, VK_F10, ssShift);
+    ASSERT_EQ(f.tree.menuCalls.size(), 1u);
+    EXPECT_EQ(f.tree.menuCalls[0].paths, std::vector<std::wstring>{fixture.Path(L"Beta")});
     fixture.MakeFolder(L"Fresh");
     PressKey(f.tree, VK_F5);
     EXPECT_NE(TreeForm::ChildNamed(*f.tree.RootNode(), L"Fresh"), nullptr);

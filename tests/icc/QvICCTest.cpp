@@ -11,6 +11,10 @@
 #include <icm.h>
 #endif
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "core/QvException.h"
 #include "core/Stream.h"
 #include "icc/ProfileBuilder.h"
@@ -79,6 +83,85 @@ TEST(QvICC, MissingFileRaisesAndKeepsTheEarlierProfile) {
     EXPECT_EQ(holder.Description(), "sRGB IEC61966-2.1");
     EXPECT_EQ(holder.IsValid(), HasColorSystem);
 }
+
+#ifdef _WIN32
+
+// The file opened by another program, as `access` and `share` say, for one scope.
+class OtherProgramsHandle {
+public:
+    OtherProgramsHandle(const std::wstring& path, DWORD access, DWORD share)
+        : fHandle(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~OtherProgramsHandle() {
+        if (fHandle != INVALID_HANDLE_VALUE) CloseHandle(fHandle);
+    }
+    OtherProgramsHandle(const OtherProgramsHandle&) = delete;
+    OtherProgramsHandle& operator=(const OtherProgramsHandle&) = delete;
+    bool IsOpen() const { return fHandle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE fHandle;
+};
+
+TEST(QvICC, LoadsWhileAnotherProgramReadsTheFileButNotWhileOneWritesIt) {
+    TempFolder folder;
+    const Bytes profile = FullProfile();
+    const std::wstring path = folder.Write("shared.icc", profile);
+    const struct {
+        const char* name;
+        DWORD access;
+        DWORD share;
+        bool loads;
+    } cases[] = {
+        {"a reader that lets others read", GENERIC_READ, FILE_SHARE_READ, true},
+        {"a reader that lets others read and write", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+        {"a writer that lets others read and write", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+        {"a reader and writer that lets others read", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OtherProgramsHandle other(path, c.access, c.share);
+        ASSERT_TRUE(other.IsOpen());
+        TQvICC holder;
+        if (c.loads) {
+            holder.LoadFromFile(path);
+            EXPECT_EQ(RawOf(holder), profile);
+        } else {
+            try {
+                holder.LoadFromFile(path);
+                ADD_FAILURE() << "loaded a file that another program writes";
+            } catch (const EQvException& error) {
+                EXPECT_EQ(error.Message().rfind(L"Cannot open file \"" + path + L"\". ", 0), 0u) << error.what();
+            }
+        }
+    }
+}
+
+// A sparse file just under 2 GiB, more than a 32-bit process can hold in one block.
+std::wstring MakeHugeFile(const TempFolder& folder) {
+    const std::wstring path = folder.PathOf("huge.icc");
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    LARGE_INTEGER size{};
+    size.QuadPart = 0x7FFF0000;
+    const bool made =
+        file != INVALID_HANDLE_VALUE && SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return made ? path : std::wstring();
+}
+
+TEST(QvICC, AFileTooBigForMemorySaysSoInWords) {
+    TempFolder folder;
+    const std::wstring path = MakeHugeFile(folder);
+    ASSERT_FALSE(path.empty());
+    TQvICC holder;
+    try {
+        holder.LoadFromFile(path);
+        FAIL() << "held a file of 2 GiB";
+    } catch (const std::exception&) {
+        EXPECT_EQ(ExceptionMessage(std::current_exception()), L"Not enough memory to read the file.");
+    }
+}
+
+#endif
 
 TEST(QvICC, EmptyFileGivesAnEmptyHolder) {
     TempFolder folder;

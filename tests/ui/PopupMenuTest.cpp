@@ -11,9 +11,13 @@ namespace {
 
 // What the timer below does once the menu is on the screen.
 std::vector<WORD> gKeys;
+HWND gKeyWindow = nullptr;
 bool gMenuSeen = false;
 
-// Types gKeys into the first visible popup menu, or ends it when there are none.
+// Types gKeys into the first visible popup menu, or ends it when there are
+// none. The keys are posted to a window of the menu's thread, whose modal
+// loop reads the whole thread's queue: keys sent as input would go to the
+// foreground window, another program's when tests run side by side.
 void CALLBACK DriveVisibleMenu(HWND, UINT, UINT_PTR, DWORD) {
     const HWND menu = FindWindowW(L"#32768", nullptr);
     if (!menu || !IsWindowVisible(menu) || gMenuSeen) return;
@@ -23,12 +27,8 @@ void CALLBACK DriveVisibleMenu(HWND, UINT, UINT_PTR, DWORD) {
         return;
     }
     for (const WORD key : gKeys) {
-        INPUT input[2]{};
-        input[0].type = INPUT_KEYBOARD;
-        input[0].ki.wVk = key;
-        input[1] = input[0];
-        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof(INPUT));
+        PostMessageW(gKeyWindow, WM_KEYDOWN, key, 1);
+        PostMessageW(gKeyWindow, WM_KEYUP, key, 1 | (LPARAM{3} << 30));
     }
 }
 
@@ -49,6 +49,7 @@ struct MenuForm {
     // Pops the menu up while the timer types `keys`.
     void PopupWith(std::vector<WORD> keys) {
         gKeys = std::move(keys);
+        gKeyWindow = form.Handle();
         gMenuSeen = false;
         const UINT_PTR timer = SetTimer(nullptr, 0, 50, DriveVisibleMenu);
         menu.Popup(40, 50);

@@ -182,7 +182,7 @@ TEST(StringGrid, TypingEditsTheFocusedCellAndTheEndingKeyCommitsOrCancels) {
         {"Enter opens the editor too", {VK_RETURN}, L"!", VK_RETURN, L"old!", {1, 3}},
         {"Esc cancels", {}, L"new", VK_ESCAPE, L"old", {1, 3}},
         {"Esc after F2 cancels", {VK_F2}, L"er", VK_ESCAPE, L"old", {1, 3}},
-        {"Tab commits and moves on, to the next row", {}, L"tab", VK_TAB, L"tab", {0, 4}},
+        {"Tab commits; without goTabs it does not move between cells", {}, L"tab", VK_TAB, L"tab", {1, 3}},
         {"Down commits and moves down", {}, L"down", VK_DOWN, L"down", {1, 4}},
         {"Up commits and moves up", {}, L"up", VK_UP, L"up", {1, 2}},
         {"Left at the start of the text commits", {VK_F2, VK_HOME}, L"", VK_LEFT, L"old", {0, 3}},
@@ -266,6 +266,7 @@ TEST(StringGrid, KeyboardNavigation) {
     grid.SetRowCount(40);
     grid.SetDefaultColWidth(60);
     grid.SetDefaultRowHeight(19);
+    grid.SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goTabs});
     SetFocus(grid.Handle());
     ASSERT_EQ(grid.VisibleRowCount(), 10);
 
@@ -296,6 +297,15 @@ TEST(StringGrid, KeyboardNavigation) {
             << "from " << c.from.X << "," << c.from.Y << " key " << c.key << (c.shift ? " shift" : "")
             << (c.ctrl ? " ctrl" : "");
     }
+    EXPECT_NE(SendMessageW(grid.Handle(), WM_GETDLGCODE, VK_TAB, 0) & DLGC_WANTTAB, 0);
+
+    // Without goTabs, Tab is left to the form: the grid neither takes nor uses it.
+    grid.SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine});
+    EXPECT_EQ(SendMessageW(grid.Handle(), WM_GETDLGCODE, VK_TAB, 0) & (DLGC_WANTTAB | DLGC_WANTALLKEYS), 0);
+    grid.SetCol(2);
+    grid.SetRow(5);
+    PressKey(VK_TAB);
+    EXPECT_EQ((TGridCoord{grid.Col(), grid.Row()}), (TGridCoord{2, 5}));
 }
 
 TEST(StringGrid, MovingTheFocusToTheLastRowScrollsItWhollyIntoView) {
@@ -458,6 +468,21 @@ TEST(StringGrid, PaintsHeadingsCellsLinesAndTheFocusedCellInTheirColours) {
     EXPECT_TRUE(picture.AnyNot({2, 1, 60, 17}, face));
     EXPECT_FALSE(picture.AnyNot({256, 19 * 6, 257, 19 * 7}, face));
     EXPECT_FALSE(picture.AnyNot({258, 19 * 6, 520, 19 * 6 + 18}, window));
+}
+
+TEST(StringGrid, ShowsItsCellsAtOnceWhenItsWindowIsShown) {
+    MainGridForm fixture;
+    fixture.FillLabels();
+    fixture.form.Show();
+    // Read before any message is dispatched: what the screen holds until
+    // the first paint arrives.
+    const HWND grid = fixture.grid->Handle();
+    const HDC dc = GetDC(grid);
+    const COLORREF heading = GetPixel(dc, 250, 10);
+    const COLORREF value = GetPixel(dc, 400, 19 + 9);
+    ReleaseDC(grid, dc);
+    EXPECT_EQ(heading, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(value, GetSysColor(COLOR_WINDOW));
 }
 
 }  // namespace
