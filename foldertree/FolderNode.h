@@ -124,6 +124,9 @@ public:
     void StopMonitor();
     // Stops the monitors of the nodes below, through the open ones only.
     void StopMonitorsBelow();
+    // Watches again, with the paths as they are now, whatever this node and
+    // the open nodes below it watched; as after a rename.
+    void RestartMonitors();
     bool HasMonitorThread() const { return fHasMonitorThread; }
     // The monitor, or null; one that could not watch has ended (Invalid).
     const TDiskMonitorThread* MonitorThread() const { return fMonitorThread.get(); }

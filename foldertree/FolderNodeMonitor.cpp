@@ -37,6 +37,18 @@ void TQvFolderNode::StopMonitor() {
     TDiskMonitorThread::SendTerminate(std::move(fMonitorThread));
 }
 
+void TQvFolderNode::RestartMonitors() {
+    if (fHasMonitorThread) {
+        StopMonitor();
+        // Also a node that had no path: it may have one now.
+        fHasMonitorThread = false;
+        StartMonitor();
+    }
+    // Only open nodes have watched children.
+    if (!Expanded()) return;
+    for (int index = 0; index < Count(); ++index) Child(index).RestartMonitors();
+}
+
 void TQvFolderNode::StopMonitorsBelow() {
     for (int index = 0; index < Count(); ++index) {
         TQvFolderNode& child = Child(index);
@@ -47,10 +59,8 @@ void TQvFolderNode::StopMonitorsBelow() {
 
 void TQvFolderNode::FreeMonitor() {
     if (!fMonitorThread) return;
-    TQvFolderTree& tree = Tree();
-    ++tree.fMonitorWaits;
+    const TQvFolderTree::ChangesHeld held(Tree());
     fMonitorThread.reset();
-    --tree.fMonitorWaits;
 }
 
 std::wstring TQvFolderNode::MonitorPath() const { return fMonitorPath; }

@@ -4,6 +4,7 @@
 
 #include <shlobj.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -311,22 +312,44 @@ private:
                                                   qvioSendToRecycleBin};
 
     // Automatic refresh: folder monitors and device broadcasts.
+    // A device broadcast as the tree reads it, kept while it waits.
+    struct DeviceChange {
+        WPARAM Event = 0;
+        bool Volume = false;
+        DWORD UnitMask = 0;
+    };
     void MonitorChanged(TQvFolderNode& node);
     void RefreshChangedFolder(TQvFolderNode& node);
-    bool MonitorRefreshMustWait() const;
+    bool ChangesMustWait() const;
     void DeferMonitorRefresh(TQvFolderNode& node);
-    void RunDeferredMonitorRefreshes();
+    void ScheduleDeferredChanges();
+    void RunDeferredChanges();
     void ResumeMonitorsBelow(TQvFolderNode& node);
-    static void CALLBACK DeferredMonitorTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
+    static void CALLBACK DeferredChangesTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
     void DeviceChanged(WPARAM event, const DEV_BROADCAST_HDR& header);
-    void VolumeChanged(WPARAM event, const DEV_BROADCAST_VOLUME& header, TQvFolderNode* drives);
+    void ApplyDeviceChange(const DeviceChange& change);
+    void VolumeChanged(WPARAM event, DWORD unitMask, TQvFolderNode* drives);
     void RootDriveChanged(DWORD unitMask);
     void DriveNodesChanged(WPARAM event, DWORD unitMask, TQvFolderNode& drives);
     bool fUseShellCache = false;
     DWORD fDiskMonitorFilters = FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_ATTRIBUTES;
-    // Nodes freeing their monitors wait for the threads and serve other
-    // monitors' reports meanwhile: those must not refresh there.
-    int fMonitorWaits = 0;
+    // While one lives, monitor reports and device broadcasts wait: a node
+    // freeing its monitor waits for the thread, and the shell renaming a
+    // folder may run its own message loop, both serving other messages
+    // meanwhile, where the nodes in use must stay.
+    class ChangesHeld {
+    public:
+        explicit ChangesHeld(TQvFolderTree& tree) : fTree(tree) { ++fTree.fChangeHolds; }
+        ~ChangesHeld() { --fTree.fChangeHolds; }
+        ChangesHeld(const ChangesHeld&) = delete;
+        ChangesHeld& operator=(const ChangesHeld&) = delete;
+
+    private:
+        TQvFolderTree& fTree;
+    };
+    int fChangeHolds = 0;
+    // Broadcasts that arrived while the nodes could not change, oldest first.
+    std::deque<DeviceChange> fPendingDeviceChanges;
     TDeviceChangeWindow fDeviceChangeHandle{
         [this](WPARAM event, const DEV_BROADCAST_HDR& header) { DeviceChanged(event, header); }};
 };

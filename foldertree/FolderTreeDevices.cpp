@@ -6,40 +6,52 @@
 #include "shell/PidlCopy.h"
 
 void TQvFolderTree::DeviceChanged(WPARAM event, const DEV_BROADCAST_HDR& header) {
+    DeviceChange change{event};
+    // A header too short for a volume's would be read past its end.
+    if (header.dbch_devicetype == DBT_DEVTYP_VOLUME && header.dbch_size >= sizeof(DEV_BROADCAST_VOLUME)) {
+        change.Volume = true;
+        change.UnitMask = reinterpret_cast<const DEV_BROADCAST_VOLUME&>(header).dbcv_unitmask;
+    }
+    if (ChangesMustWait()) {
+        fPendingDeviceChanges.push_back(change);
+        ScheduleDeferredChanges();
+        return;
+    }
+    ApplyDeviceChange(change);
+}
+
+void TQvFolderTree::ApplyDeviceChange(const DeviceChange& change) {
     if (fMyPC) {
         // Makes the drives folder look at its drives again; the answer itself
         // says nothing we need.
         SFGAOF validate = fUseShellCache ? 0 : SFGAO_VALIDATE;
         fMyPC->GetAttributesOf(0, nullptr, &validate);
     }
-    // A header too short for a volume's would be read past its end.
-    const bool volume = header.dbch_devicetype == DBT_DEVTYP_VOLUME && header.dbch_size >= sizeof(DEV_BROADCAST_VOLUME);
     if (!fRootNode || !fMyPCPidl) return;
-    const auto& volumeHeader = reinterpret_cast<const DEV_BROADCAST_VOLUME&>(header);
 
     const int level = fRootNode->PidlLevel();
     if (level <= 1) {
         // The root is the desktop, the drives folder or another top-level item.
         TQvFolderNode* drives = FindNodeByIDList(fMyPCPidl.Get(), false, true);
-        if (volume) {
-            VolumeChanged(event, volumeHeader, drives);
+        if (change.Volume) {
+            VolumeChanged(change.Event, change.UnitMask, drives);
         } else if (drives && drives->Count() > 0) {
             RefreshNode(drives, false);
         }
-    } else if (level == 2 && volume) {
+    } else if (level == 2 && change.Volume) {
         // The root is a drive when its parent is the drives folder.
         const UniquePidl parent = PidlClone(fAllocator, fRootNode->AbsoluteIDL());
         PidlRemoveLastItem(parent.Get());
-        if (SameIDList(parent.Get(), fMyPCPidl.Get())) VolumeChanged(event, volumeHeader, nullptr);
+        if (SameIDList(parent.Get(), fMyPCPidl.Get())) VolumeChanged(change.Event, change.UnitMask, nullptr);
     }
 }
 
-void TQvFolderTree::VolumeChanged(WPARAM event, const DEV_BROADCAST_VOLUME& header, TQvFolderNode* drives) {
+void TQvFolderTree::VolumeChanged(WPARAM event, DWORD unitMask, TQvFolderNode* drives) {
     const TreeUpdateBatch batch(&Items());
     if (drives) {
-        DriveNodesChanged(event, header.dbcv_unitmask, *drives);
+        DriveNodesChanged(event, unitMask, *drives);
     } else {
-        RootDriveChanged(header.dbcv_unitmask);
+        RootDriveChanged(unitMask);
     }
 }
 

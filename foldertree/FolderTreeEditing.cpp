@@ -29,14 +29,22 @@ bool TQvFolderNode::SetDisplayName(const std::wstring& NewName) {
     NewName.copy(buffer.data(), NewName.size());
     TQvFolderTree& tree = Tree();
     UniquePidl renamed;
-    if (folder->SetNameOf(tree.ShellOwnerWindow(), RelativeIDL(), buffer.data(), kRenameNameFlags, renamed.Put()) !=
-        S_OK) {
-        return false;
+    HRESULT result = E_FAIL;
+    {
+        // The shell may ask or report in a window of its own, whose message
+        // loop serves monitor reports and device broadcasts: they would
+        // refresh the parent and free this node under the call.
+        const TQvFolderTree::ChangesHeld held(tree);
+        result =
+            folder->SetNameOf(tree.ShellOwnerWindow(), RelativeIDL(), buffer.data(), kRenameNameFlags, renamed.Put());
     }
     // File-system folders hand out the new list; without one the node has
     // nothing to follow the folder with.
-    if (!renamed) return false;
+    if (result != S_OK || !renamed) return false;
     SetNodeInfo(folder, std::move(renamed), true);
+    // The monitors watch by path: the old ones would watch a folder that is
+    // no longer there.
+    RestartMonitors();
     if (TQvFolderNode* parent = Parent()) tree.SortChildren(*parent, false);
     tree.Change(this);
     return true;

@@ -41,7 +41,7 @@ void TQvFolderTree::ResumeMonitorsBelow(TQvFolderNode& node) {
 
 void TQvFolderTree::MonitorChanged(TQvFolderNode& node) {
     if (!fAutoRefresh) return;
-    if (MonitorRefreshMustWait()) {
+    if (ChangesMustWait()) {
         DeferMonitorRefresh(node);
         return;
     }
@@ -58,32 +58,43 @@ void TQvFolderTree::RefreshChangedFolder(TQvFolderNode& node) {
     RefreshNode(&node, false);
 }
 
-// A report arrives whenever the user-interface thread serves the worker
-// threads: also inside a change of the nodes (a node being freed waits for
-// its monitor's thread, and a shell error window runs its own loop). A
-// refresh there would change the nodes under the change in progress, and
-// could free the node whose report is being served, whose thread then
-// waits for a call that waits for it.
-bool TQvFolderTree::MonitorRefreshMustWait() const { return fMonitorWaits > 0 || Items().Updating(); }
+// A report or a device broadcast arrives whenever the user-interface thread
+// serves messages: also inside a change of the nodes (a node being freed
+// waits for its monitor's thread, and a shell error window of a refresh runs
+// its own loop). Acting there would change the nodes under the change in
+// progress, and could free the node being filled or whose report is being
+// served, whose thread then waits for a call that waits for it.
+bool TQvFolderTree::ChangesMustWait() const { return fChangeHolds > 0 || Items().Updating(); }
 
 void TQvFolderTree::DeferMonitorRefresh(TQvFolderNode& node) {
     node.SetMonitorRefreshPending(true);
-    // The device window lives as long as the tree, and takes its timers with it.
-    SetTimer(fDeviceChangeHandle.Handle(), reinterpret_cast<UINT_PTR>(this), kDeferredRefreshRetryMs,
-             &TQvFolderTree::DeferredMonitorTimer);
+    ScheduleDeferredChanges();
 }
 
-void CALLBACK TQvFolderTree::DeferredMonitorTimer(HWND, UINT, UINT_PTR id, DWORD) {
+void TQvFolderTree::ScheduleDeferredChanges() {
+    // The device window lives as long as the tree, and takes its timers with it.
+    SetTimer(fDeviceChangeHandle.Handle(), reinterpret_cast<UINT_PTR>(this), kDeferredRefreshRetryMs,
+             &TQvFolderTree::DeferredChangesTimer);
+}
+
+void CALLBACK TQvFolderTree::DeferredChangesTimer(HWND, UINT, UINT_PTR id, DWORD) {
     try {
-        reinterpret_cast<TQvFolderTree*>(id)->RunDeferredMonitorRefreshes();
+        reinterpret_cast<TQvFolderTree*>(id)->RunDeferredChanges();
     } catch (...) {
         HandleException();
     }
 }
 
-void TQvFolderTree::RunDeferredMonitorRefreshes() {
-    if (MonitorRefreshMustWait()) return;
+void TQvFolderTree::RunDeferredChanges() {
+    if (ChangesMustWait()) return;
     KillTimer(fDeviceChangeHandle.Handle(), reinterpret_cast<UINT_PTR>(this));
+    // Broadcasts first and in their order: a removed volume takes its
+    // waiting folders with it. What arrives meanwhile waits in line.
+    while (!fPendingDeviceChanges.empty()) {
+        const DeviceChange change = fPendingDeviceChanges.front();
+        fPendingDeviceChanges.pop_front();
+        ApplyDeviceChange(change);
+    }
     // One at a time: a refresh may delete nodes that were waiting too.
     for (;;) {
         TQvFolderNode* node = nullptr;

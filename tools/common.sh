@@ -8,6 +8,9 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 WIN_BUILD="$ROOT/build/win"
 NATIVE_BUILD="$ROOT/build/native"
 BENCH_BUILD="$ROOT/build/bench-native"
+# The Windows benchmarks are built optimised without assertions, apart from
+# the tests' tree, which keeps them; both run in the tests' Wine prefix.
+BENCH_WIN_BUILD="$ROOT/build/bench-win"
 export CHROMADEX_WIN_BUILD="$WIN_BUILD"
 
 PACKAGES=(
@@ -64,7 +67,13 @@ wine_prefix() {
 configure_win() {
     cmake -S "$ROOT" -B "$WIN_BUILD" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
-        -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_BUILD_TYPE=Release -DCHROMADEX_ASSERTIONS=ON
+}
+
+configure_bench_win() {
+    cmake -S "$ROOT" -B "$BENCH_WIN_BUILD" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCHROMADEX_ASSERTIONS=OFF
 }
 
 configure_native() {
@@ -114,12 +123,28 @@ stop_xvfb() {
 # One wine server for a whole run, so that each program starts in
 # milliseconds, with Wine's background services started away from any
 # caller's output pipes (a test runner would otherwise wait for them).
+# $1 is the build folder whose tests/wine-warmup.exe starts the desktop process.
 start_wine_server() {
+    local warmup="${1:-$WIN_BUILD}/tests/wine-warmup.exe"
     # A server already running for the prefix (another run's) serves as well.
     WINEPREFIX="$WIN_BUILD/wineprefix" wineserver -p 2>/dev/null || true
     "$ROOT/tools/wine-exec" wineboot </dev/null >/dev/null 2>&1
     # The desktop process too, when there is a display for it.
-    if [ -n "${DISPLAY:-}" ] && [ -x "$WIN_BUILD/tests/wine-warmup.exe" ]; then
-        "$ROOT/tools/wine-exec" "$WIN_BUILD/tests/wine-warmup.exe" </dev/null >/dev/null 2>&1 || true
+    if [ -n "${DISPLAY:-}" ] && [ -x "$warmup" ]; then
+        "$ROOT/tools/wine-exec" "$warmup" </dev/null >/dev/null 2>&1 || true
     fi
+}
+
+# Windows need a display even when hidden: Windows programs get a private X
+# server and one wine server for the run, both stopped when the calling
+# script exits. $1 as for start_wine_server.
+start_windows_session() {
+    trap stop_windows_session EXIT
+    step "start X server" start_xvfb
+    step "start Wine server" start_wine_server "${1:-$WIN_BUILD}"
+}
+
+stop_windows_session() {
+    "$ROOT/tools/wine-server-stop"
+    stop_xvfb
 }

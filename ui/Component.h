@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,7 +35,10 @@ public:
 
     TComponent* Owner() const { return fOwner; }
     std::size_t ComponentCount() const { return fComponents.size(); }
-    TComponent& Components(std::size_t index) const { return *fComponents[index]; }
+    TComponent& Components(std::size_t index) const {
+        assert(index < fComponents.size());
+        return *fComponents[index];
+    }
 
     // Asks to be told (through Notification with opRemove) when
     // `AComponent` is destroyed; it is told of this one's destruction too.

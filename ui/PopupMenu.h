@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cassert>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,7 +37,10 @@ public:
 
     TMenuItem& Add(std::wstring Caption, TNotifyEvent OnClick);
     int Count() const { return static_cast<int>(fItems.size()); }
-    TMenuItem& Items(int index) const { return *fItems[static_cast<std::size_t>(index)]; }
+    TMenuItem& Items(int index) const {
+        assert(index >= 0 && index < Count());
+        return *fItems[static_cast<std::size_t>(index)];
+    }
 
     // The component that showed the menu last, so that click handlers
     // shared by several controls know which one was meant; cleared when it

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "ui/TreeView.h"
@@ -61,6 +62,7 @@ int TTreeNode::Index() const {
             return static_cast<int>(fIndexHint);
         }
     }
+    assert(!"a node is among its siblings");
     return -1;
 }
 
@@ -76,8 +78,11 @@ TTreeNode* TTreeNode::GetFirstChild() const { return fChildren.empty() ? nullptr
 TTreeNode* TTreeNode::GetLastChild() const { return fChildren.empty() ? nullptr : fChildren.back().get(); }
 
 TTreeNode* TTreeNode::GetNextSibling() const {
+    const int index = Index();
+    // Not the first sibling for a node that is not among them.
+    if (index < 0) return nullptr;
     const auto& siblings = Siblings();
-    const std::size_t next = static_cast<std::size_t>(Index()) + 1;
+    const std::size_t next = static_cast<std::size_t>(index) + 1;
     return next < siblings.size() ? siblings[next].get() : nullptr;
 }
 
@@ -348,7 +353,9 @@ void TTreeNodes::RemoveNode(TTreeNode& node) {
     if (node.Contains(tree.fAllowed)) tree.fAllowed = nullptr;
     TTreeNode* const parent = node.fParent;
     auto& siblings = node.Siblings();
-    const auto place = siblings.begin() + node.Index();
+    const int index = node.Index();
+    if (index < 0) return;
+    const auto place = siblings.begin() + index;
     // Out of the store before its destructor runs.
     const std::unique_ptr<TTreeNode> doomed = std::move(*place);
     siblings.erase(place);

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,11 +38,15 @@ public:
     TTreeNode* Parent() const { return fParent; }
     // 0 for a top-level node.
     int Level() const;
-    // The position among the siblings.
+    // The position among the siblings. A node is always among them: -1
+    // (for a node that is not) breaks an invariant, and asserts.
     int Index() const;
 
     int Count() const { return static_cast<int>(fChildren.size()); }
-    TTreeNode& Item(int index) const { return *fChildren[static_cast<std::size_t>(index)]; }
+    TTreeNode& Item(int index) const {
+        assert(index >= 0 && index < Count());
+        return *fChildren[static_cast<std::size_t>(index)];
+    }
     TTreeNode* GetFirstChild() const;
     TTreeNode* GetLastChild() const;
     TTreeNode* GetNextSibling() const;
@@ -156,7 +161,10 @@ public:
 
     // The top-level nodes.
     int TopCount() const { return static_cast<int>(fTopNodes.size()); }
-    TTreeNode& TopItem(int index) const { return *fTopNodes[static_cast<std::size_t>(index)]; }
+    TTreeNode& TopItem(int index) const {
+        assert(index >= 0 && index < TopCount());
+        return *fTopNodes[static_cast<std::size_t>(index)];
+    }
     TTreeNode* GetFirstNode() const;
     // Every node of the tree.
     int Count() const;

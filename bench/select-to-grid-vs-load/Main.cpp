@@ -19,6 +19,7 @@
 #include "bench/common/Stopwatch.h"
 #include "core/TextConvert.h"
 #include "filelist/FileListBox.h"
+#include "foldertree/FolderTree.h"
 #include "icc/IOParams.h"
 #include "icc/QuiveraIO.h"
 #include "icc/QvICC.h"
@@ -55,8 +56,17 @@ public:
             return IDOK;
         });
         fForm.Show();
-        fForm.FileListBox1->SetFolder(folder);
-        if (fForm.FileListBox1->Count() != 1) throw std::runtime_error("the list does not show the one profile");
+        // Opened in the tree, as a user would: the window's start-up ends,
+        // once messages flow, with the tree telling the attached list its
+        // own folder, which would replace a folder given to the list before.
+        fForm.QvFolderTree1->SetFolder(folder);
+        const Stopwatch stopwatch;
+        while (!ShowsTheProfile()) {
+            if (stopwatch.Seconds() > PatienceSeconds)
+                throw std::runtime_error("the list does not show the one profile");
+            Application().ProcessMessages();
+            Sleep(1);
+        }
     }
     ~MainWindow() { Application().SetMessageBoxHook(nullptr); }
     MainWindow(const MainWindow&) = delete;
@@ -114,6 +124,11 @@ public:
     }
 
 private:
+    bool ShowsTheProfile() const {
+        const TQvFileListBox& list = *fForm.FileListBox1;
+        return list.Count() == 1 && fForm.QvFolderTree1->Folder() == list.Folder();
+    }
+
     bool Filled() const {
         return fForm.StringGrid1->Cells(1, DescriptionRow) == Utf8ToUtf16(LargeProfileFile::Description);
     }

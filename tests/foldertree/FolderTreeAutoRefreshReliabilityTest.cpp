@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "foldertree/FolderTree.h"
@@ -25,6 +26,26 @@ bool ThreadsBackTo(int threads) {
     return PumpMessagesUntil([&] { return LiveThreadCount() <= threads; }, 10000);
 }
 
+// The thread count once the threads that are ending have ended: the same
+// for a quiet while. Nothing when it never settles.
+std::optional<int> SettledThreadCount() {
+    constexpr DWORD kQuietMs = 500;
+    int count = LiveThreadCount();
+    DWORD since = GetTickCount();
+    const bool settled = PumpMessagesUntil(
+        [&] {
+            const int now = LiveThreadCount();
+            if (now != count) {
+                count = now;
+                since = GetTickCount();
+            }
+            return GetTickCount() - since >= kQuietMs;
+        },
+        10000);
+    if (!settled) return std::nullopt;
+    return count;
+}
+
 TEST_F(FolderTreeAutoRefreshReliabilityTest, AThousandOpeningsAndClosingsLeaveNoThreadsOrHandles) {
     FixtureFolders fixture;
     TreeForm f;
@@ -36,8 +57,10 @@ TEST_F(FolderTreeAutoRefreshReliabilityTest, AThousandOpeningsAndClosingsLeaveNo
     const auto cycle = [&] { OpenAndCloseTwoLevels(base, alpha); };
     for (int i = 0; i < 20; ++i) cycle();
     Settle();
-    ASSERT_TRUE(ThreadsBackTo(LiveThreadCount()));
+    const std::optional<int> threads = SettledThreadCount();
+    ASSERT_TRUE(threads) << "the monitors stopped by the warm-up never ended";
     const Counters before;
+    ASSERT_EQ(before.threads, *threads);
     ASSERT_GT(before.handles, 0);
 
     for (int i = 0; i < 1000; ++i) cycle();
@@ -45,7 +68,7 @@ TEST_F(FolderTreeAutoRefreshReliabilityTest, AThousandOpeningsAndClosingsLeaveNo
     Settle();
     const Counters after;
     EXPECT_EQ(after.handles, before.handles);
-    EXPECT_EQ(after.blocks, before.blocks);
+    EXPECT_EQ(after.blocks, before.blocks) << after.threads << " threads, " << before.threads << " before";
     EXPECT_NE(base.MonitorThread(), nullptr);
     EXPECT_EQ(alpha.Count(), 2);
 }
@@ -91,11 +114,14 @@ TEST_F(FolderTreeAutoRefreshReliabilityTest, WatchedFoldersTakenAwayFromUnderThe
     };
     // Warm up: Wine makes some threads and objects of its own on first need.
     session(1);
-    ASSERT_TRUE(ThreadsBackTo(LiveThreadCount()));
+    const std::optional<int> threads = SettledThreadCount();
+    ASSERT_TRUE(threads) << "the monitors stopped by the warm-up never ended";
     const Counters before;
+    ASSERT_EQ(before.threads, *threads);
     session(20);
-    // The form and its tree are gone: every monitor has ended with them.
-    EXPECT_EQ(LiveThreadCount(), before.threads);
+    // The form and its tree are gone: every monitor has been told to end,
+    // and the stopped ones end on their own time.
+    EXPECT_TRUE(ThreadsBackTo(before.threads)) << LiveThreadCount() << " threads, " << before.threads << " before";
     const Counters after;
     EXPECT_EQ(after.handles, before.handles);
     EXPECT_EQ(after.blocks, before.blocks);

@@ -64,6 +64,37 @@ TEST_F(FolderTreeAutoRefreshTest, ChangesInAnOpenFolderAreShownWithinABoundedWai
     }
 }
 
+// Monitors watch by path: after a rename they watch the new paths, of the
+// renamed folder and of the open folders below it, and see every change.
+TEST_F(FolderTreeAutoRefreshTest, ARenamedFolderAndItsOpenSubtreeAreWatchedUnderTheNewPaths) {
+    TreeForm f;
+    OpenBase(f);
+    TQvFolderNode& base = f.Selected();
+    TQvFolderNode& alpha = *TreeForm::ChildNamed(base, L"Alpha");
+    alpha.Expand(false);
+    TQvFolderNode& inner = *TreeForm::ChildNamed(alpha, L"Inner1");
+    inner.Expand(false);
+    PumpMessagesUntil([] { return false; }, 200);
+
+    ASSERT_TRUE(alpha.SetDisplayName(L"Renamed"));
+    ASSERT_NE(alpha.MonitorThread(), nullptr);
+    ASSERT_NE(inner.MonitorThread(), nullptr);
+    EXPECT_EQ(alpha.MonitorThread()->Path(), fixture.Path(L"Renamed"));
+    EXPECT_EQ(inner.MonitorThread()->Path(), fixture.Path(L"Renamed\\Inner1"));
+    PumpMessagesUntil([] { return false; }, 200);
+
+    for (const std::wstring name : {L"New1", L"New2"}) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        ASSERT_TRUE(CreateDirectoryW(fixture.Path(L"Renamed\\" + name).c_str(), nullptr));
+        EXPECT_TRUE(WaitFor([&] { return TreeForm::ChildNamed(alpha, name) != nullptr; }))
+            << "shown: " << ::testing::PrintToString(TreeForm::ChildTexts(alpha));
+    }
+    ASSERT_TRUE(CreateDirectoryW(fixture.Path(L"Renamed\\Inner1\\Deep").c_str(), nullptr));
+    EXPECT_TRUE(WaitFor([&] { return inner.HasChildren(); }));
+    EXPECT_FALSE(alpha.MonitorThread()->Invalid());
+    EXPECT_EQ(TreeForm::ChildNamed(base, L"Renamed"), &alpha);
+}
+
 TEST_F(FolderTreeAutoRefreshTest, WithAutoRefreshOffANewFolderWaitsForTheNextEnumeration) {
     TreeForm f;
     f.tree.SetFolder(fixture.Base());

@@ -9,6 +9,7 @@
 
 #include "foldertree/FolderTree.h"
 #include "foldertree/FolderTreeFixture.h"
+#include "shell/FakeShellFolder.h"
 
 namespace {
 
@@ -70,6 +71,61 @@ TEST_F(FolderTreeDeviceTest, RemovalAndArrivalOfTheVolumeOfADriveNode) {
         ASSERT_NE(base, nullptr);
         EXPECT_EQ(base->Path(), fixture.Base());
     }
+}
+
+// A broadcast that arrives while a folder below the drive is being filled
+// (inside a shell error box's message loop, say) would free the node being
+// filled: it waits for the refresh to end, then takes effect.
+TEST_F(FolderTreeDeviceTest, ARemovalDuringARefreshBelowTheDriveWaitsForTheRefresh) {
+    TreeForm f;
+    f.tree.SetFolder(fixture.Base());
+    TQvFolderNode& base = f.Selected();
+    TQvFolderNode* drive = DriveCNode(*f.tree.RootNode());
+    ASSERT_NE(drive, nullptr);
+    int childrenWhileFilling = -1;
+    f.tree.OnAddFolder = [&](TComponent&, const std::wstring& path, TQvAttributes, int, bool&) {
+        if (childrenWhileFilling >= 0 || path.rfind(fixture.Base() + L"\\", 0) != 0) return;
+        SendVolumeChange(f.tree, DBT_DEVICEREMOVECOMPLETE, DriveBit(L'C'));
+        childrenWhileFilling = drive->Count();
+    };
+    f.tree.RefreshNode(&base, false);
+    EXPECT_GT(childrenWhileFilling, 0);
+    EXPECT_EQ(TreeForm::ChildTexts(base), (Texts{L"Alpha", L"backup.zip.old", L"Beta", L"Only"}));
+
+    EXPECT_TRUE(PumpMessagesUntil([&] { return drive->Count() == 0; }, 2000));
+    EXPECT_TRUE(drive->HasChildren());
+}
+
+// The shell may ask or report in a window of its own while it renames; a
+// broadcast served by that window's message loop waits for the rename, whose
+// node it would otherwise free under the call.
+TEST_F(FolderTreeDeviceTest, ARemovalDuringARenameBelowTheDriveWaitsForTheRename) {
+    FakeShellFolder renaming;
+    TreeForm f;
+    f.tree.SetFolder(fixture.Base());
+    TQvFolderNode& alpha = *TreeForm::ChildNamed(f.Selected(), L"Alpha");
+    TQvFolderNode* drive = DriveCNode(*f.tree.RootNode());
+    ASSERT_NE(drive, nullptr);
+    const ComPtr<IShellFolder> real = alpha.ParentShellFolder();
+    int childrenDuringRename = -1;
+    renaming.OnSetNameOf = [&](HWND owner, PCUITEMID_CHILD item, LPCWSTR name, SHGDNF flags, PITEMID_CHILD* renamed) {
+        SendVolumeChange(f.tree, DBT_DEVICEREMOVECOMPLETE, DriveBit(L'C'));
+        childrenDuringRename = drive->Count();
+        return real->SetNameOf(owner, item, name, flags, renamed);
+    };
+    renaming.OnCompareIDs = [&](LPARAM column, PCUIDLIST_RELATIVE a, PCUIDLIST_RELATIVE b) {
+        return real->CompareIDs(column, a, b);
+    };
+    alpha.SetNodeInfo(ComPtr<IShellFolder>::CopyFrom(&renaming), UniquePidl(), false);
+
+    EXPECT_TRUE(alpha.SetDisplayName(L"Renamed"));
+    EXPECT_GT(childrenDuringRename, 0);
+    EXPECT_EQ(alpha.Path(), fixture.Path(L"Renamed"));
+    EXPECT_EQ(GetFileAttributesW(fixture.Path(L"Renamed").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+              DWORD{FILE_ATTRIBUTE_DIRECTORY});
+
+    EXPECT_TRUE(PumpMessagesUntil([&] { return drive->Count() == 0; }, 2000));
+    EXPECT_EQ(renaming.References(), 1u);
 }
 
 // A letter without a node adds none, and no other drive is touched.

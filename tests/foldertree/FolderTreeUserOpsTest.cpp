@@ -406,9 +406,26 @@ TEST_F(FolderTreeUserOpsTest, OnPopupMenuAndTheMenuSettingsDecideWhichMenuOpens)
 }
 
 TEST_F(FolderTreeUserOpsTest, AVirtualFolderHasNoMenuAndADestroyedPopupMenuIsForgotten) {
-    TreeForm drives;
-    // The drives folder has no file-system path.
-    drives.tree.PopupSystemMenu(drives.tree.RootNode(), {5, 5}, 0);
+    {
+        TForm form{nullptr};
+        auto& tree = TComponent::MakeOwned<ScriptedTree>(form);
+        tree.SetParent(&form);
+        form.HandleNeeded();
+        Settle();
+        TQvFolderNode& drives = *tree.RootNode();
+        ASSERT_EQ(drives.Path(), L"") << "the drives folder has no file-system path";
+        tree.PopupSystemMenu(&drives, {5, 5}, 0);
+        EXPECT_TRUE(tree.menuCalls.empty());
+        // A drive below it has a menu, named as the shell names drives in a list.
+        TQvFolderNode* driveC = nullptr;
+        for (int index = 0; index < drives.Count(); ++index) {
+            if (drives.Child(index).Path() == L"C:\\") driveC = &drives.Child(index);
+        }
+        ASSERT_NE(driveC, nullptr);
+        tree.PopupSystemMenu(driveC, {5, 5}, 0);
+        ASSERT_EQ(tree.menuCalls.size(), 1u);
+        EXPECT_EQ(tree.menuCalls[0].paths, std::vector<std::wstring>{L"C:"});
+    }
 
     OpsForm f(fixture);
     auto& menu = TComponent::MakeOwned<RecordingPopupMenu>(f.form);

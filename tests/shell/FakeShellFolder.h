@@ -18,6 +18,9 @@ public:
     std::function<HRESULT(void** folder)> OnBindToObject;
     std::function<HRESULT(SFGAOF* bits)> OnGetAttributesOf;
     std::function<HRESULT(SHGDNF flags, STRRET* name)> OnGetDisplayNameOf;
+    std::function<HRESULT(LPARAM column, PCUIDLIST_RELATIVE a, PCUIDLIST_RELATIVE b)> OnCompareIDs;
+    std::function<HRESULT(HWND owner, PCUITEMID_CHILD item, LPCWSTR name, SHGDNF flags, PITEMID_CHILD* renamed)>
+        OnSetNameOf;
 
     HRESULT STDMETHODCALLTYPE ParseDisplayName(HWND, IBindCtx*, LPWSTR name, ULONG*, PIDLIST_RELATIVE* list,
                                                ULONG*) override {
@@ -32,7 +35,9 @@ public:
     HRESULT STDMETHODCALLTYPE BindToStorage(PCUIDLIST_RELATIVE, IBindCtx*, REFIID, void**) override {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM, PCUIDLIST_RELATIVE, PCUIDLIST_RELATIVE) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM column, PCUIDLIST_RELATIVE a, PCUIDLIST_RELATIVE b) override {
+        return OnCompareIDs ? OnCompareIDs(column, a, b) : E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE CreateViewObject(HWND, REFIID, void**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetAttributesOf(UINT, PCUITEMID_CHILD_ARRAY, SFGAOF* bits) override {
         return OnGetAttributesOf ? OnGetAttributesOf(bits) : E_NOTIMPL;
@@ -43,7 +48,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetDisplayNameOf(PCUITEMID_CHILD, SHGDNF flags, STRRET* name) override {
         return OnGetDisplayNameOf ? OnGetDisplayNameOf(flags, name) : E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD*) override {
-        return E_NOTIMPL;
+    HRESULT STDMETHODCALLTYPE SetNameOf(HWND owner, PCUITEMID_CHILD item, LPCWSTR name, SHGDNF flags,
+                                        PITEMID_CHILD* renamed) override {
+        return OnSetNameOf ? OnSetNameOf(owner, item, name, flags, renamed) : E_NOTIMPL;
     }
 };
