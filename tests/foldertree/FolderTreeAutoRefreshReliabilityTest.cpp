@@ -26,24 +26,26 @@ bool ThreadsBackTo(int threads) {
     return PumpMessagesUntil([&] { return LiveThreadCount() <= threads; }, 10000);
 }
 
-// The thread count once the threads that are ending have ended: the same
-// for a quiet while. Nothing when it never settles.
-std::optional<int> SettledThreadCount() {
+// The counters once the work that is still ending has ended: monitors that
+// were stopped end on their own time, and one that was just started makes
+// its buffers after it runs. The counters must stay the same for a quiet
+// while; nothing when they never settle. A leak settles too, only higher.
+std::optional<Counters> SettledCounters() {
     constexpr DWORD kQuietMs = 500;
-    int count = LiveThreadCount();
+    Counters last;
     DWORD since = GetTickCount();
     const bool settled = PumpMessagesUntil(
         [&] {
-            const int now = LiveThreadCount();
-            if (now != count) {
-                count = now;
+            const Counters now;
+            if (now.handles != last.handles || now.threads != last.threads || now.blocks != last.blocks) {
+                last = now;
                 since = GetTickCount();
             }
             return GetTickCount() - since >= kQuietMs;
         },
         10000);
     if (!settled) return std::nullopt;
-    return count;
+    return last;
 }
 
 TEST_F(FolderTreeAutoRefreshReliabilityTest, AThousandOpeningsAndClosingsLeaveNoThreadsOrHandles) {
@@ -56,19 +58,17 @@ TEST_F(FolderTreeAutoRefreshReliabilityTest, AThousandOpeningsAndClosingsLeaveNo
     // Each closing stops the monitors below; each opening starts them again.
     const auto cycle = [&] { OpenAndCloseTwoLevels(base, alpha); };
     for (int i = 0; i < 20; ++i) cycle();
-    Settle();
-    const std::optional<int> threads = SettledThreadCount();
-    ASSERT_TRUE(threads) << "the monitors stopped by the warm-up never ended";
-    const Counters before;
-    ASSERT_EQ(before.threads, *threads);
-    ASSERT_GT(before.handles, 0);
+    const std::optional<Counters> before = SettledCounters();
+    ASSERT_TRUE(before) << "the monitors stopped by the warm-up never ended";
+    ASSERT_GT(before->handles, 0);
 
     for (int i = 0; i < 1000; ++i) cycle();
-    EXPECT_TRUE(ThreadsBackTo(before.threads)) << LiveThreadCount() << " threads, " << before.threads << " before";
-    Settle();
-    const Counters after;
-    EXPECT_EQ(after.handles, before.handles);
-    EXPECT_EQ(after.blocks, before.blocks) << after.threads << " threads, " << before.threads << " before";
+    EXPECT_TRUE(ThreadsBackTo(before->threads)) << LiveThreadCount() << " threads, " << before->threads << " before";
+    const std::optional<Counters> after = SettledCounters();
+    ASSERT_TRUE(after) << "the monitors stopped by the cycles never ended";
+    EXPECT_EQ(after->threads, before->threads);
+    EXPECT_EQ(after->handles, before->handles);
+    EXPECT_EQ(after->blocks, before->blocks);
     EXPECT_NE(base.MonitorThread(), nullptr);
     EXPECT_EQ(alpha.Count(), 2);
 }
@@ -114,17 +114,17 @@ TEST_F(FolderTreeAutoRefreshReliabilityTest, WatchedFoldersTakenAwayFromUnderThe
     };
     // Warm up: Wine makes some threads and objects of its own on first need.
     session(1);
-    const std::optional<int> threads = SettledThreadCount();
-    ASSERT_TRUE(threads) << "the monitors stopped by the warm-up never ended";
-    const Counters before;
-    ASSERT_EQ(before.threads, *threads);
+    const std::optional<Counters> before = SettledCounters();
+    ASSERT_TRUE(before) << "the monitors stopped by the warm-up never ended";
     session(20);
     // The form and its tree are gone: every monitor has been told to end,
     // and the stopped ones end on their own time.
-    EXPECT_TRUE(ThreadsBackTo(before.threads)) << LiveThreadCount() << " threads, " << before.threads << " before";
-    const Counters after;
-    EXPECT_EQ(after.handles, before.handles);
-    EXPECT_EQ(after.blocks, before.blocks);
+    EXPECT_TRUE(ThreadsBackTo(before->threads)) << LiveThreadCount() << " threads, " << before->threads << " before";
+    const std::optional<Counters> after = SettledCounters();
+    ASSERT_TRUE(after) << "the monitors stopped by the session never ended";
+    EXPECT_EQ(after->threads, before->threads);
+    EXPECT_EQ(after->handles, before->handles);
+    EXPECT_EQ(after->blocks, before->blocks);
 }
 
 }  // namespace
