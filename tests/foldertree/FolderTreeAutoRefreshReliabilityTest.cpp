@@ -15,6 +15,15 @@ namespace {
 
 class FolderTreeAutoRefreshReliabilityTest : public ComTest {};
 
+// The tree is rooted at the test's own folder. Rooted higher, it would open
+// and watch the shared temporary folder too, where tests running beside this
+// one make and remove folders: its nodes would come and go with them, and
+// the counts with the nodes.
+void RootAt(TQvFolderTree& tree, const FixtureFolders& fixture) {
+    tree.SetRootUsePIDL(false);
+    tree.SetRootPath(fixture.Base());
+}
+
 struct Counters {
     int handles = OpenHandleCount();
     int threads = LiveThreadCount();
@@ -50,7 +59,7 @@ std::optional<Counters> SettledCounters() {
 
 TEST_F(FolderTreeAutoRefreshReliabilityTest, AThousandOpeningsAndClosingsLeaveNoThreadsOrHandles) {
     FixtureFolders fixture;
-    TreeForm f;
+    TreeForm f(false, [&](TQvFolderTree& tree) { RootAt(tree, fixture); });
     f.tree.SetAutoRefresh(true);
     f.tree.SetFolder(fixture.Base());
     TQvFolderNode& base = f.Selected();
@@ -84,7 +93,7 @@ TEST_F(FolderTreeAutoRefreshReliabilityTest, WatchedFoldersTakenAwayFromUnderThe
     ShellTempFolder bin;
     int round = 0;
     const auto session = [&](int rounds) {
-        TreeForm f;
+        TreeForm f(false, [&](TQvFolderTree& tree) { RootAt(tree, fixture); });
         f.tree.SetAutoRefresh(true);
         f.tree.SetFolder(fixture.Base());
         TQvFolderNode& base = f.Selected();
