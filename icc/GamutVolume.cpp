@@ -186,13 +186,13 @@ constexpr double OutlineMargin = 1e-6;
 double CentrePosition(double coordinate) { return (coordinate + 1.0) * 0.5 * FaceCells - 0.5; }
 int FirstCentreFrom(double low) {
     const double position = CentrePosition(low - OutlineMargin);
-    if (position <= 0) return 0;
+    if (!(position > 0)) return 0;
     const int index = static_cast<int>(std::min(position, double{FaceCells}));
     return index < position ? index + 1 : index;
 }
 int LastCentreTo(double high) {
     const double position = CentrePosition(high + OutlineMargin);
-    return position < 0 ? -1 : std::min(static_cast<int>(std::min(position, double{FaceCells})), FaceCells - 1);
+    return !(position >= 0) ? -1 : std::min(static_cast<int>(std::min(position, double{FaceCells})), FaceCells - 1);
 }
 double CellCentre(int index) { return CellEdge(index) + 1.0 / FaceCells; }
 
