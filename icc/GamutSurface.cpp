@@ -35,17 +35,22 @@ TGamutSurface CubeSurface(const TForwardTransform& transform, int intervals, con
     };
 
     surface.Triangles.reserve(static_cast<std::size_t>(12) * n * n);
+    // A face's lattice points, each looked up once for all its triangles.
+    std::vector<int> face(static_cast<std::size_t>(side) * side);
+    const auto at = [&](int a, int b) { return face[static_cast<std::size_t>(a) * side + b]; };
     for (int axis = 0; axis < 3; ++axis) {
         const int u = (axis + 1) % 3;
         const int w = (axis + 2) % 3;
         for (int level : {0, n}) {
-            const auto at = [&](int a, int b) {
-                int point[3];
-                point[axis] = level;
-                point[u] = a;
-                point[w] = b;
-                return vertex(point[0], point[1], point[2]);
-            };
+            for (int a = 0; a <= n; ++a) {
+                for (int b = 0; b <= n; ++b) {
+                    int point[3];
+                    point[axis] = level;
+                    point[u] = a;
+                    point[w] = b;
+                    face[static_cast<std::size_t>(a) * side + b] = vertex(point[0], point[1], point[2]);
+                }
+            }
             // Walking u then w turns around the axis: outward on the far face,
             // inward on the near one, which is flipped.
             const bool flip = level == 0;
@@ -92,6 +97,10 @@ std::optional<TGamutSurface> SampleHypercubeFaces(const TForwardTransform& trans
         }
         return index;
     };
+    // A square face's lattice points, each looked up once for all its
+    // triangles.
+    std::vector<int> face(static_cast<std::size_t>(side) * side);
+    const auto at = [&](int a, int b) { return face[static_cast<std::size_t>(a) * side + b]; };
     for (int first = 0; first < 4; ++first) {
         for (int second = first + 1; second < 4; ++second) {
             int fixed[2], count = 0;
@@ -102,11 +111,13 @@ std::optional<TGamutSurface> SampleHypercubeFaces(const TForwardTransform& trans
                 int point[4];
                 point[fixed[0]] = (corner & 1) * n;
                 point[fixed[1]] = (corner >> 1) * n;
-                const auto at = [&](int a, int b) {
-                    point[first] = a;
-                    point[second] = b;
-                    return vertex(point);
-                };
+                for (int a = 0; a <= n; ++a) {
+                    for (int b = 0; b <= n; ++b) {
+                        point[first] = a;
+                        point[second] = b;
+                        face[static_cast<std::size_t>(a) * side + b] = vertex(point);
+                    }
+                }
                 for (int a = 0; a < n; ++a) {
                     for (int b = 0; b < n; ++b) {
                         const int p00 = at(a, b), p10 = at(a + 1, b), p11 = at(a + 1, b + 1), p01 = at(a, b + 1);

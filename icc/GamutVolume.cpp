@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -100,18 +101,24 @@ private:
     double fPlane = 0, fE11 = 0, fE12 = 0, fE22 = 0, fInverse = 0;
 };
 
-int CellIndex(double coordinate) { return static_cast<int>(std::floor((coordinate + 1.0) * 0.5 * FaceCells)); }
-
 // A face's coordinates of a vector: depth along the face's axis, then u, v.
 TVector OnFace(const TVector& v, int face) {
     const int axis = FaceAxis(face);
     return {FaceSide(face) * Component(v, axis), Component(v, (axis + 1) % 3), Component(v, (axis + 2) % 3)};
 }
 
-struct TFaceBox {
-    bool Empty = true;
-    int ILow = 0, IHigh = 0, JLow = 0, JHigh = 0;
-};
+// Four bits for each face: the planes bounding its pyramid of directions
+// (u <= depth, -u <= depth, v <= depth, -v <= depth) that `v` lies outside.
+std::uint32_t OutsideBits(const TVector& v) {
+    std::uint32_t bits = 0;
+    for (int face = 0; face < Faces; ++face) {
+        const TVector p = OnFace(v, face);
+        const std::uint32_t faceBits =
+            (p.x < p.y ? 1u : 0u) | (p.x < -p.y ? 2u : 0u) | (p.x < p.z ? 4u : 0u) | (p.x < -p.z ? 8u : 0u);
+        bits |= faceBits << (4 * face);
+    }
+    return bits;
+}
 
 // The face whose pyramid of directions holds `v`.
 int FaceOf(const TVector& v) {
@@ -121,16 +128,30 @@ int FaceOf(const TVector& v) {
     return v.z >= 0 ? 4 : 5;
 }
 
-// The cells of `face` whose directions may meet the triangle: the triangle,
-// in face coordinates, clipped by the four planes u <= depth, -u <= depth,
-// v <= depth, -v <= depth (a polygon of at most seven corners), then
-// projected.
-TFaceBox FaceBox(const TVector (&corners)[3], int face) {
+struct TFacePoint {
+    double u, v;
+};
+
+// What of a triangle a face sees, projected onto the face: a convex polygon
+// of at most seven corners, or the whole face when the triangle passes
+// through the centre.
+struct TFaceOutline {
+    bool WholeFace = false;
+    int Count = 0;
+    TFacePoint Corners[8];
+};
+
+// The triangle, in face coordinates, clipped by those planes of the face's
+// pyramid that some corner lies outside (`outside`, the face's four bits of
+// OutsideBits), then projected.
+TFaceOutline ClipToFace(const TVector (&corners)[3], int face, std::uint32_t outside) {
     TVector polygon[8];
     int count = 0;
     for (const TVector& corner : corners) polygon[count++] = OnFace(corner, face);
     static constexpr double Planes[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto& plane : Planes) {
+    for (int k = 0; k < 4; ++k) {
+        if (!(outside & (1u << k))) continue;
+        const double(&plane)[2] = Planes[k];
         const auto side = [&](const TVector& p) { return p.x + plane[0] * p.y + plane[1] * p.z; };
         TVector kept[8];
         int keptCount = 0;
@@ -148,21 +169,64 @@ TFaceBox FaceBox(const TVector (&corners)[3], int face) {
         count = keptCount;
         if (count == 0) return {};
     }
-    double uLow = 1, uHigh = -1, vLow = 1, vHigh = -1;
+    TFaceOutline outline;
     for (int i = 0; i < count; ++i) {
-        if (polygon[i].x <= 1e-12) {
-            // The triangle passes through the centre: every cell of the face.
-            return {false, 0, FaceCells - 1, 0, FaceCells - 1};
-        }
-        const double u = polygon[i].y / polygon[i].x, v = polygon[i].z / polygon[i].x;
-        uLow = std::min(uLow, u);
-        uHigh = std::max(uHigh, u);
-        vLow = std::min(vLow, v);
-        vHigh = std::max(vHigh, v);
+        if (polygon[i].x <= 1e-12) return {true, 0, {}};
+        outline.Corners[outline.Count++] = {polygon[i].y / polygon[i].x, polygon[i].z / polygon[i].x};
     }
-    constexpr double Rounding = 1e-9;
-    return {false, std::max(CellIndex(uLow - Rounding), 0), std::min(CellIndex(uHigh + Rounding), FaceCells - 1),
-            std::max(CellIndex(vLow - Rounding), 0), std::min(CellIndex(vHigh + Rounding), FaceCells - 1)};
+    return outline;
+}
+
+// Cells whose centre lies within this of an outline are tested, which keeps
+// every hit the ray test accepts at a triangle's edges.
+constexpr double OutlineMargin = 1e-6;
+
+// The cells of one row or column whose centres lie in [low, high], widened
+// by the margin; face coordinates lie in -1..1.
+double CentrePosition(double coordinate) { return (coordinate + 1.0) * 0.5 * FaceCells - 0.5; }
+int FirstCentreFrom(double low) {
+    const double position = CentrePosition(low - OutlineMargin);
+    if (!(position > 0)) return 0;
+    const int index = static_cast<int>(std::min(position, double{FaceCells}));
+    return index < position ? index + 1 : index;
+}
+int LastCentreTo(double high) {
+    const double position = CentrePosition(high + OutlineMargin);
+    return !(position >= 0) ? -1 : std::min(static_cast<int>(std::min(position, double{FaceCells})), FaceCells - 1);
+}
+double CellCentre(int index) { return CellEdge(index) + 1.0 / FaceCells; }
+
+// Calls visit(i, j) for each cell whose centre direction may meet a convex
+// outline of `count` corners: row by row, the span of the outline along the
+// row's centre line.
+template <typename TVisit>
+void ForEachCellSeen(const TFacePoint* corners, int count, const TVisit& visit) {
+    if (count == 0) return;
+    double uLow = corners[0].u, uHigh = uLow;
+    for (int k = 1; k < count; ++k) {
+        uLow = std::min(uLow, corners[k].u);
+        uHigh = std::max(uHigh, corners[k].u);
+    }
+    const int iLast = LastCentreTo(uHigh);
+    for (int i = FirstCentreFrom(uLow); i <= iLast; ++i) {
+        const double u = std::clamp(CellCentre(i), uLow, uHigh);
+        double vLow = 2, vHigh = -2;
+        for (int k = 0; k < count; ++k) {
+            const TFacePoint& p = corners[k];
+            const TFacePoint& q = corners[k + 1 < count ? k + 1 : 0];
+            if ((p.u > u && q.u > u) || (p.u < u && q.u < u)) continue;
+            if (p.u == q.u) {
+                vLow = std::min({vLow, p.v, q.v});
+                vHigh = std::max({vHigh, p.v, q.v});
+                continue;
+            }
+            const double v = p.v + (u - p.u) * (q.v - p.v) / (q.u - p.u);
+            vLow = std::min(vLow, v);
+            vHigh = std::max(vHigh, v);
+        }
+        const int jLast = LastCentreTo(vHigh);
+        for (int j = FirstCentreFrom(vLow); j <= jLast; ++j) visit(i, j);
+    }
 }
 
 }  // namespace
@@ -190,14 +254,16 @@ double GamutVolume(const TGamutSurface& surface) {
 TRadialGamut::TRadialGamut(const TGamutSurface& surface) : fRadii(Cells().size(), 0.0) { Include(surface); }
 
 // Each triangle is clipped to the pyramid of directions each face holds;
-// what is left, projected onto the face, gives the box of cells to test.
+// what is left, projected onto the face, gives the cells to test.
 void TRadialGamut::Include(const TGamutSurface& surface) {
-    // Each vertex once: where it lies from the centre, on which face, in
-    // which cell.
+    // Each vertex once: where it lies from the centre, outside which faces'
+    // planes, and where it lies on its own face (when not at the centre).
     struct TSeenVertex {
         TVector Relative;
+        std::uint32_t Outside;
         int Face;
-        int I, J;
+        bool OnItsFace;
+        TFacePoint Projected;
     };
     std::vector<TSeenVertex> seen;
     seen.reserve(surface.Vertices.size());
@@ -205,21 +271,20 @@ void TRadialGamut::Include(const TGamutSurface& surface) {
         const TVector relative = Subtract(vertex, Centre);
         const int face = FaceOf(relative);
         const TVector onFace = OnFace(relative, face);
-        const bool centre = onFace.x <= 1e-12;
-        seen.push_back({relative, face, centre ? 0 : std::clamp(CellIndex(onFace.y / onFace.x), 0, FaceCells - 1),
-                        centre ? 0 : std::clamp(CellIndex(onFace.z / onFace.x), 0, FaceCells - 1)});
+        const bool onItsFace = onFace.x > 1e-12;
+        seen.push_back({relative, OutsideBits(relative), face, onItsFace,
+                        onItsFace ? TFacePoint{onFace.y / onFace.x, onFace.z / onFace.x} : TFacePoint{0, 0}});
     }
 
     const std::vector<TCell>& cells = Cells();
-    const auto test = [&](const TTriangleTarget& target, int face, const TFaceBox& box) {
-        for (int i = box.ILow; i <= box.IHigh; ++i) {
-            for (int j = box.JLow; j <= box.JHigh; ++j) {
-                const std::size_t cell = (static_cast<std::size_t>(face) * FaceCells + i) * FaceCells + j;
-                const double distance = target.Distance(cells[cell].Direction, fRadii[cell]);
-                if (distance > 0) fRadii[cell] = distance;
-            }
-        }
+    const auto test = [&](const TTriangleTarget& target, int face, const TFacePoint* corners, int count) {
+        ForEachCellSeen(corners, count, [&](int i, int j) {
+            const std::size_t cell = (static_cast<std::size_t>(face) * FaceCells + i) * FaceCells + j;
+            const double distance = target.Distance(cells[cell].Direction, fRadii[cell]);
+            if (distance > 0) fRadii[cell] = distance;
+        });
     };
+    static constexpr TFacePoint WholeFace[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     const auto& triangles = surface.CoarseTriangles.empty() ? surface.Triangles : surface.CoarseTriangles;
     for (const auto& triangle : triangles) {
         const TSeenVertex& a = seen[triangle[0]];
@@ -228,18 +293,25 @@ void TRadialGamut::Include(const TGamutSurface& surface) {
         const TTriangleTarget target(a.Relative, b.Relative, c.Relative);
         if (target.Degenerate()) continue;
         // Corners on one face hold the whole triangle in its pyramid, which
-        // is convex, and their cells bound its cells; otherwise every face
-        // may see part of it.
-        if (a.Face == b.Face && a.Face == c.Face) {
-            test(target, a.Face,
-                 {false, std::min({a.I, b.I, c.I}), std::max({a.I, b.I, c.I}), std::min({a.J, b.J, c.J}),
-                  std::max({a.J, b.J, c.J})});
+        // is convex.
+        if (a.Face == b.Face && a.Face == c.Face && a.OnItsFace && b.OnItsFace && c.OnItsFace) {
+            const TFacePoint corners[3] = {a.Projected, b.Projected, c.Projected};
+            test(target, a.Face, corners, 3);
             continue;
         }
+        // Otherwise every face may see part of it, but none whose plane has
+        // all three corners outside.
+        const std::uint32_t anyOutside = a.Outside | b.Outside | c.Outside;
+        const std::uint32_t allOutside = a.Outside & b.Outside & c.Outside;
         const TVector corners[3] = {a.Relative, b.Relative, c.Relative};
         for (int face = 0; face < Faces; ++face) {
-            const TFaceBox box = FaceBox(corners, face);
-            if (!box.Empty) test(target, face, box);
+            if ((allOutside >> (4 * face)) & 0xFu) continue;
+            const TFaceOutline outline = ClipToFace(corners, face, (anyOutside >> (4 * face)) & 0xFu);
+            if (outline.WholeFace) {
+                test(target, face, WholeFace, 4);
+            } else {
+                test(target, face, outline.Corners, outline.Count);
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "icc/ProfileTransform.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "icc/IccNames.h"
 #include "icc/TagDirectory.h"
@@ -25,17 +26,18 @@ TMatrixStage DiagonalStage(double factor) { return {3, 3, {factor, 0, 0, 0, fact
 
 std::optional<TForwardTransform> LutTransform(const TIccReader& element, std::uint32_t dataSpace,
                                               std::uint32_t connectionSpace) {
-    const std::optional<TLutElement> lut = DecodeLut(element);
+    std::optional<TLutElement> lut = DecodeLut(element);
     if (!lut || lut->Form == TLutElement::TForm::BToA) return std::nullopt;
     const bool legacyLab = lut->Form == TLutElement::TForm::Lut16;
+    const int inputs = lut->Inputs;
     std::vector<TPipelineStage> stages;
-    if (legacyLab && dataSpace == LabSpace && lut->Inputs == 3) stages.emplace_back(DiagonalStage(LabV4ToV2));
-    std::optional<std::vector<TPipelineStage>> pipeline = LutPipeline(*lut);
+    if (legacyLab && dataSpace == LabSpace && inputs == 3) stages.emplace_back(DiagonalStage(LabV4ToV2));
+    std::optional<std::vector<TPipelineStage>> pipeline = LutPipeline(std::move(*lut));
     if (!pipeline) return std::nullopt;
     for (TPipelineStage& stage : *pipeline) stages.push_back(std::move(stage));
     TPcsEncoding encoding = TPcsEncoding::XYZNormalized;
     if (connectionSpace == LabSpace) encoding = legacyLab ? TPcsEncoding::LabV2 : TPcsEncoding::LabV4;
-    return TForwardTransform::Create(lut->Inputs, std::move(stages), encoding);
+    return TForwardTransform::Create(inputs, std::move(stages), encoding);
 }
 
 std::optional<TToneCurve> ToneCurveTag(const TIccReader& profile, const char (&signature)[5]) {
@@ -79,7 +81,7 @@ std::optional<TForwardTransform> MatrixShaperTransform(const TIccReader& profile
 
 }  // namespace
 
-std::optional<std::vector<TPipelineStage>> LutPipeline(const TLutElement& lut) {
+std::optional<std::vector<TPipelineStage>> LutPipeline(TLutElement lut) {
     std::vector<TPipelineStage> stages;
     for (TLutStage stage : LutStageOrder(lut)) {
         switch (stage) {
@@ -94,7 +96,7 @@ std::optional<std::vector<TPipelineStage>> LutPipeline(const TLutElement& lut) {
                 break;
             case TLutStage::Clut:
                 if (!lut.Clut) return std::nullopt;
-                stages.emplace_back(TLookupStage{*lut.Clut});
+                stages.emplace_back(TLookupStage{std::move(*lut.Clut)});
                 break;
             case TLutStage::Matrix: {
                 const std::array<double, 12>& m = *lut.Matrix;

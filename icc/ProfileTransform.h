@@ -18,4 +18,4 @@ std::optional<TForwardTransform> ReadForwardTransform(const TIccReader& profile)
 
 // The pipeline stages of a decoded lookup element, in the order they apply;
 // absent when the element was decoded without its CLUT's values.
-std::optional<std::vector<TPipelineStage>> LutPipeline(const TLutElement& lut);
+std::optional<std::vector<TPipelineStage>> LutPipeline(TLutElement lut);
