@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <string>
 
 // Two registered Google Benchmark functions whose times make the ratio:
@@ -15,3 +17,14 @@ struct BenchmarkRatio {
 // `benchmarkName`. Returns the exit code: non-zero when a side failed or did
 // not run.
 int RunGoogleBenchmarkComparison(int argc, char** argv, const std::string& benchmarkName, const BenchmarkRatio& ratio);
+
+// Registers one side of a comparison over `data`: nine repetitions of a
+// quarter of a second each, reported in microseconds as their aggregates.
+template <typename Data>
+void RegisterComparisonSide(const char* name, void (*side)(benchmark::State&, Data*), Data& data) {
+    benchmark::RegisterBenchmark(name, side, &data)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.25)
+        ->Repetitions(9)
+        ->DisplayAggregatesOnly();
+}

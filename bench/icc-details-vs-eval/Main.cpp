@@ -23,8 +23,6 @@ namespace {
 const char* BenchmarkName = "icc-details-vs-eval";
 const char* OursName = "WholeAnalysis";
 const char* Lcms2Name = "Lcms2SurfaceSamples";
-constexpr int Repetitions = 9;
-constexpr double SecondsPerRepetition = 0.25;
 
 struct Subject {
     std::string name;
@@ -89,15 +87,6 @@ void TimeLcms2(benchmark::State& state, std::vector<Subject>* subjects) {
     }
 }
 
-void RegisterSide(const char* name, void (*side)(benchmark::State&, std::vector<Subject>*),
-                  std::vector<Subject>& subjects) {
-    benchmark::RegisterBenchmark(name, side, &subjects)
-        ->Unit(benchmark::kMicrosecond)
-        ->MinTime(SecondsPerRepetition)
-        ->Repetitions(Repetitions)
-        ->DisplayAggregatesOnly();
-}
-
 std::vector<std::uint8_t> Copy(std::span<const std::uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
 
 }  // namespace
@@ -108,8 +97,8 @@ int main(int argc, char** argv) {
         subjects.push_back(Prepare("built-in CMYK", InflateBuiltinCMYKProfile(), true));
         subjects.push_back(Prepare("built-in sRGB", Copy(BuiltinSRGBProfile()), false));
         std::printf("\n");
-        RegisterSide(OursName, TimeOurs, subjects);
-        RegisterSide(Lcms2Name, TimeLcms2, subjects);
+        RegisterComparisonSide(OursName, TimeOurs, subjects);
+        RegisterComparisonSide(Lcms2Name, TimeLcms2, subjects);
         return RunGoogleBenchmarkComparison(argc, argv, BenchmarkName, {OursName, Lcms2Name});
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", BenchmarkName, error.what());

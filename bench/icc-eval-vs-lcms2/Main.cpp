@@ -25,8 +25,6 @@ namespace {
 const char* BenchmarkName = "icc-eval-vs-lcms2";
 const char* OursName = "ForwardTransformEvaluate";
 const char* Lcms2Name = "Lcms2DoTransform";
-constexpr int Repetitions = 9;
-constexpr double SecondsPerRepetition = 0.25;
 
 using TransformOwner = std::unique_ptr<void, decltype(&cmsDeleteTransform)>;
 
@@ -126,15 +124,6 @@ void TimeLcms2(benchmark::State& state, std::vector<ProfileSamples>* corpus) {
     }
 }
 
-void RegisterSide(const char* name, void (*side)(benchmark::State&, std::vector<ProfileSamples>*),
-                  std::vector<ProfileSamples>& corpus) {
-    benchmark::RegisterBenchmark(name, side, &corpus)
-        ->Unit(benchmark::kMicrosecond)
-        ->MinTime(SecondsPerRepetition)
-        ->Repetitions(Repetitions)
-        ->DisplayAggregatesOnly();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,8 +133,8 @@ int main(int argc, char** argv) {
             if (std::optional<ProfileSamples> samples = Prepare(profile)) corpus.push_back(std::move(*samples));
         }
         PrintCorpus(corpus);
-        RegisterSide(OursName, TimeOurs, corpus);
-        RegisterSide(Lcms2Name, TimeLcms2, corpus);
+        RegisterComparisonSide(OursName, TimeOurs, corpus);
+        RegisterComparisonSide(Lcms2Name, TimeLcms2, corpus);
         return RunGoogleBenchmarkComparison(argc, argv, BenchmarkName, {OursName, Lcms2Name});
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", BenchmarkName, error.what());

@@ -18,8 +18,6 @@ namespace {
 const char* BenchmarkName = "icc-parse-vs-lcms2";
 const char* OursName = "ParseProfileTexts";
 const char* Lcms2Name = "Lcms2OpenReadClose";
-constexpr int Repetitions = 9;
-constexpr double SecondsPerRepetition = 0.25;
 
 using Corpus = std::vector<CorpusProfile>;
 
@@ -66,14 +64,6 @@ void TimeLcms2(benchmark::State& state, const Corpus* corpus) {
     }
 }
 
-void RegisterSide(const char* name, void (*side)(benchmark::State&, const Corpus*), const Corpus& corpus) {
-    benchmark::RegisterBenchmark(name, side, &corpus)
-        ->Unit(benchmark::kMicrosecond)
-        ->MinTime(SecondsPerRepetition)
-        ->Repetitions(Repetitions)
-        ->DisplayAggregatesOnly();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,8 +71,8 @@ int main(int argc, char** argv) {
         const Corpus corpus = LoadProfileCorpus();
         PrintCorpus(corpus);
         if (!Lcms2OpensEveryProfile(corpus)) return 1;
-        RegisterSide(OursName, TimeOurParser, corpus);
-        RegisterSide(Lcms2Name, TimeLcms2, corpus);
+        RegisterComparisonSide(OursName, TimeOurParser, corpus);
+        RegisterComparisonSide(Lcms2Name, TimeLcms2, corpus);
         return RunGoogleBenchmarkComparison(argc, argv, BenchmarkName, {Lcms2Name, OursName});
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", BenchmarkName, error.what());
