@@ -15,6 +15,7 @@
 #include "ScriptedFileList.h"
 #include "core/GlobalSettings.h"
 #include "core/QvException.h"
+#include "core/WinHandles.h"
 #include "shell/ShellTestSupport.h"
 #include "ui/Form.h"
 #include "ui/ListBoxClick.h"
@@ -511,8 +512,8 @@ void RunInFolderOnLinuxSide(const std::wstring& folder, const std::string& unixF
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(CreateProcessA("Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                &process));
-    if (process.hThread) CloseHandle(process.hThread);
-    if (process.hProcess) CloseHandle(process.hProcess);
+    const UniqueHandle thread(process.hThread);
+    const UniqueHandle child(process.hProcess);
     const std::wstring mark = folder + L".done";
     ASSERT_TRUE(PumpMessagesUntil([&] { return GetFileAttributesW(mark.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000));
     DeleteFileW(mark.c_str());
@@ -545,19 +546,6 @@ public:
     NumberedFiles& operator=(const NumberedFiles&) = delete;
 
 private:
-    // The folder's path on the Linux side, when the program runs under Wine.
-    static std::optional<std::string> UnixPathOf(const std::wstring& path) {
-        using UnixFileName = char*(CDECL*)(LPCWSTR);
-        const auto unixFileName = reinterpret_cast<UnixFileName>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-        if (!unixFileName) return std::nullopt;
-        char* name = unixFileName(path.c_str());
-        if (!name) return std::nullopt;
-        std::string result = name;
-        HeapFree(GetProcessHeap(), 0, name);
-        return result;
-    }
-
     std::wstring fFolder;
     std::optional<std::string> fUnixFolder;
 };

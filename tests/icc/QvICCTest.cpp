@@ -11,14 +11,14 @@
 #include <icm.h>
 #endif
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "core/QvException.h"
 #include "core/Stream.h"
 #include "icc/ProfileBuilder.h"
 #include "icc/TempFolder.h"
+
+#ifdef _WIN32
+#include "core/WinHandles.h"
+#endif
 
 namespace {
 
@@ -139,12 +139,10 @@ TEST(QvICC, LoadsWhileAnotherProgramReadsTheFileButNotWhileOneWritesIt) {
 // A sparse file just under 2 GiB, more than a 32-bit process can hold in one block.
 std::wstring MakeHugeFile(const TempFolder& folder) {
     const std::wstring path = folder.PathOf("huge.icc");
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     LARGE_INTEGER size{};
     size.QuadPart = 0x7FFF0000;
-    const bool made =
-        file != INVALID_HANDLE_VALUE && SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    const bool made = file && SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get());
     return made ? path : std::wstring();
 }
 
