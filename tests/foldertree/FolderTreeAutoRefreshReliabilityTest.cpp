@@ -15,15 +15,6 @@ namespace {
 
 class FolderTreeAutoRefreshReliabilityTest : public ComTest {};
 
-// The tree is rooted at the test's own folder. Rooted higher, it would open
-// and watch the shared temporary folder too, where tests running beside this
-// one make and remove folders: its nodes would come and go with them, and
-// the counts with the nodes.
-void RootAt(TQvFolderTree& tree, const FixtureFolders& fixture) {
-    tree.SetRootUsePIDL(false);
-    tree.SetRootPath(fixture.Base());
-}
-
 struct Counters {
     int handles = OpenHandleCount();
     int threads = LiveThreadCount();
@@ -59,7 +50,7 @@ std::optional<Counters> SettledCounters() {
 
 TEST_F(FolderTreeAutoRefreshReliabilityTest, AThousandOpeningsAndClosingsLeaveNoThreadsOrHandles) {
     FixtureFolders fixture;
-    TreeForm f(false, [&](TQvFolderTree& tree) { RootAt(tree, fixture); });
+    TreeForm f;
     f.tree.SetAutoRefresh(true);
     f.tree.SetFolder(fixture.Base());
     TQvFolderNode& base = f.Selected();
@@ -93,7 +84,7 @@ TEST_F(FolderTreeAutoRefreshReliabilityTest, WatchedFoldersTakenAwayFromUnderThe
     ShellTempFolder bin;
     int round = 0;
     const auto session = [&](int rounds) {
-        TreeForm f(false, [&](TQvFolderTree& tree) { RootAt(tree, fixture); });
+        TreeForm f;
         f.tree.SetAutoRefresh(true);
         f.tree.SetFolder(fixture.Base());
         TQvFolderNode& base = f.Selected();
