@@ -13,7 +13,23 @@
 
 namespace {
 
-class FolderTreeAutoRefreshReliabilityTest : public ComTest {};
+// The fixtures live in a temporary folder of this test's own. The tree opens
+// and watches every folder on the way to them, and in the shared temporary
+// folder the tests running beside this one make and remove folders: its
+// nodes, and so the counts, would come and go with them.
+class FolderTreeAutoRefreshReliabilityTest : public ComTest {
+protected:
+    FolderTreeAutoRefreshReliabilityTest()
+        : fTemp(L"C:\\chromadex-reliability-" + std::to_wstring(GetCurrentProcessId())) {
+        CreateDirectoryW(fTemp.c_str(), nullptr);
+        SetEnvironmentVariableW(L"TMP", fTemp.c_str());
+        SetEnvironmentVariableW(L"TEMP", fTemp.c_str());
+    }
+    ~FolderTreeAutoRefreshReliabilityTest() override { RemoveDirectoryW(fTemp.c_str()); }
+
+private:
+    std::wstring fTemp;
+};
 
 struct Counters {
     int handles = OpenHandleCount();
